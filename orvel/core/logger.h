@@ -1,0 +1,105 @@
+// The engine's log ("log.txt" and standard output) and the report macros used at every report site.
+#pragma once
+
+#include <windows.h>
+#include <crtdbg.h>
+#include <dxerr.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+// Compiled-in report switches.
+#define PROMPT_WARNINGS 1
+#define PROMPT_ERRORS 1
+#define PROMPT_DX_ERRORS 1
+#define BREAK_ON_WARNING 1
+#define BREAK_ON_ERROR 1
+#define BREAK_ON_DX_ERROR 1
+
+class Logger {
+public:
+    static void log(std::string text);
+    static void error(std::string text);
+    static void warning(std::string text);
+    static void release();
+
+private:
+    Logger();
+    ~Logger();
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
+
+    static Logger* instance();
+    void writeLine(const std::string& line);
+
+    std::ofstream* file = nullptr;
+};
+
+// Shared formatting buffer of every report; never cleared.
+extern char logBuffer[1024];
+// True while the program is loading: each ORVEL_LOG then ticks the client's loading screen.
+extern bool loadingScreenActive;
+
+// Defined by the client.
+void loadingScreenTick();
+
+#define ORVEL_DEBUG_BREAK() _CrtDbgAssert("0", __FILE__, __LINE__)
+
+#define ORVEL_LOG(format, ...)                                                   \
+    do {                                                                         \
+        snprintf(logBuffer, sizeof(logBuffer), format __VA_OPT__(, ) __VA_ARGS__); \
+        Logger::log(logBuffer);                                                  \
+        if (loadingScreenActive)                                                 \
+            loadingScreenTick();                                                 \
+    } while (0)
+
+#define ORVEL_ERROR(text)                                                           \
+    do {                                                                            \
+        Logger::error(text);                                                        \
+        if (PROMPT_ERRORS) {                                                        \
+            snprintf(logBuffer, sizeof(logBuffer), "%s line %d:\t" text, __FILE__, __LINE__); \
+            MessageBoxA(NULL, logBuffer, "Orvel debug message", MB_OK);             \
+        }                                                                           \
+        if (BREAK_ON_ERROR)                                                         \
+            ORVEL_DEBUG_BREAK();                                                    \
+    } while (0)
+
+#define ORVEL_WARNING(text)                                                         \
+    do {                                                                            \
+        Logger::warning(text);                                                      \
+        if (PROMPT_WARNINGS) {                                                      \
+            snprintf(logBuffer, sizeof(logBuffer), "%s line %d:\t" text, __FILE__, __LINE__); \
+            MessageBoxA(NULL, logBuffer, "Orvel debug message", MB_OK);             \
+        }                                                                           \
+        if (BREAK_ON_WARNING)                                                       \
+            ORVEL_DEBUG_BREAK();                                                    \
+    } while (0)
+
+#define ORVEL_DEBUG_ERROR(text)                                                              \
+    do {                                                                                     \
+        Logger::error(text);                                                                 \
+        if (PROMPT_ERRORS) {                                                                 \
+            snprintf(logBuffer, sizeof(logBuffer), "%s line %d:\tORVEL_DEBUG_ERROR:\n\"%s\"", \
+                     __FILE__, __LINE__, text);                                              \
+            MessageBoxA(NULL, logBuffer, "Orvel debug message", MB_OK);                      \
+        }                                                                                    \
+        if (BREAK_ON_ERROR)                                                                  \
+            ORVEL_DEBUG_BREAK();                                                             \
+    } while (0)
+
+// Checks a Direct3D result; the call's source text labels the report. Logged only, never boxed.
+#define SAFE_DX_CALL(call)                                                                   \
+    do {                                                                                     \
+        HRESULT orvelDxResult = (call);                                                      \
+        if (FAILED(orvelDxResult)) {                                                         \
+            const char* orvelDxName = DXGetErrorString(orvelDxResult);                       \
+            const char* orvelDxDescription = DXGetErrorDescription(orvelDxResult);           \
+            snprintf(logBuffer, sizeof(logBuffer),                                           \
+                     "\nSAFE_DX_CALL: \n\"%s\"\n DXGetErrorString: \"%s\"\n DXGetErrorDescription: \"%s\"", \
+                     #call, orvelDxName, orvelDxDescription);                                \
+            Logger::error(logBuffer);                                                        \
+            if (BREAK_ON_DX_ERROR)                                                           \
+                ORVEL_DEBUG_BREAK();                                                         \
+        }                                                                                    \
+    } while (0)
