@@ -1,0 +1,36 @@
+#include <windows.h>
+
+#include <SDL.h>
+
+#include <string>
+
+namespace {
+
+// The command line without the program name, as WinMain receives it.
+std::string commandLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (!line.empty()) line += ' ';
+        const std::string arg = argv[i];
+        if (arg.empty() || arg.find_first_of(" \t\"") != std::string::npos) {
+            line += '"';
+            for (char c : arg) {
+                if (c == '"') line += '\\';
+                line += c;
+            }
+            line += '"';
+        } else {
+            line += arg;
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string line = commandLine(argc, argv);
+    const int result = WinMain(GetModuleHandleA(NULL), NULL, line.data(), SW_SHOW);
+    SDL_Quit();
+    return result;
+}

@@ -1,0 +1,66 @@
+#include <layer/sdl_video.h>
+
+#include "window_registry.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace layer {
+namespace {
+
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') return true;
+    }
+    return false;
+}
+
+bool userChoseVideoDriver() {
+    const char* value = std::getenv("SDL_VIDEODRIVER");
+    return value != nullptr && value[0] != '\0';
+}
+
+void selectHeadlessDrivers() {
+    // The last argument 0 keeps a driver the user chose.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+bool startVideo() {
+    const bool userChoice = userChoseVideoDriver();
+    if (!hasDisplay()) selectHeadlessDrivers();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+    if (userChoice) return false;
+    // A display variable that names no reachable display: fall back to off-screen windows.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+}  // namespace
+
+bool initVideo() {
+    static std::once_flag once;
+    static bool ready = false;
+    std::call_once(once, [] { ready = startVideo(); });
+    return ready;
+}
+
+bool isHeadless() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return !hasDisplay();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+SDL_Window* sdlWindowOf(HWND hwnd) {
+    const win32::Window* window = win32::findWindow(hwnd);
+    return window != nullptr ? window->sdl : nullptr;
+}
+
+}  // namespace layer
