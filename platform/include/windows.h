@@ -120,6 +120,22 @@ struct WNDCLASSEXA {
     HICON hIconSm;
 };
 
+// What WM_CREATE's lParam points to.
+struct CREATESTRUCTA {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+};
+
 #define CCHDEVICENAME 32
 #define CCHFORMNAME 32
 // Same field layout as Win32 (156 bytes).
@@ -289,6 +305,9 @@ static_assert(sizeof(DEVMODEA) == 156, "DEVMODEA is 156 bytes");
 // ---- Colours, controls ----
 #define COLOR_3DFACE 15
 #define SB_THUMBPOSITION 4
+#define TB_THUMBPOSITION 4
+#define TB_THUMBTRACK 5
+#define TB_ENDTRACK 8
 #define TBS_AUTOTICKS 0x0001
 #define SS_CENTER 0x00000001L
 #define TBM_GETPOS (WM_USER)

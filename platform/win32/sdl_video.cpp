@@ -1,5 +1,6 @@
 #include <layer/sdl_video.h>
 
+#include "sdl_events.h"
 #include "window_registry.h"
 
 #include <SDL.h>
@@ -8,9 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace layer {
 namespace {
+
+std::thread::id videoThread;
 
 bool hasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -48,7 +52,10 @@ bool startVideo() {
 bool initVideo() {
     static std::once_flag once;
     static bool ready = false;
-    std::call_once(once, [] { ready = startVideo(); });
+    std::call_once(once, [] {
+        ready = startVideo();
+        if (ready) videoThread = std::this_thread::get_id();
+    });
     return ready;
 }
 
@@ -63,4 +70,9 @@ SDL_Window* sdlWindowOf(HWND hwnd) {
     return window != nullptr ? window->sdl : nullptr;
 }
 
+namespace win32 {
+
+bool isVideoThread() { return SDL_WasInit(SDL_INIT_EVENTS) != 0 && std::this_thread::get_id() == videoThread; }
+
+}  // namespace win32
 }  // namespace layer

@@ -1,0 +1,31 @@
+#include <crtdbg.h>
+
+#include <layer/win32_testing.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace layer {
+namespace {
+
+std::atomic<int> assertions{0};
+
+}  // namespace
+
+int assertionCount() { return assertions.load(); }
+
+void resetAssertionCount() { assertions = 0; }
+
+}  // namespace layer
+
+// Reports and returns, so execution goes on. With ORVEL_TRAP_ASSERT set in the environment
+// it raises SIGTRAP first, which stops the program in a debugger.
+void _CrtDbgAssert(const char* expression, const char* file, int line) {
+    ++layer::assertions;
+    std::fprintf(stderr, "%s(%d): Assertion failed: %s\n", file != nullptr ? file : "?", line,
+                 expression != nullptr ? expression : "?");
+    std::fflush(stderr);
+    if (std::getenv("ORVEL_TRAP_ASSERT") != nullptr) std::raise(SIGTRAP);
+}
