@@ -1,0 +1,96 @@
+#include "audio_output.h"
+
+#include "mp3_stream.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace layer::music {
+namespace {
+
+// 20 ms blocks: a whole number of milliseconds, which the dummy driver sleeps per block.
+constexpr int kBlockFrames = 882;
+constexpr const char* kDriverVariable = "SDL_AUDIODRIVER";
+
+bool headless() { return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"); }
+
+// Sets an environment variable for the duration of a scope, then restores it.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedVariable() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+bool initAudio(const char* driver) {
+    std::optional<ScopedVariable> choice;
+    if (driver) choice.emplace(kDriverVariable, driver);
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+bool usingDummyDriver() {
+    const char* current = SDL_GetCurrentAudioDriver();
+    return current && std::strcmp(current, "dummy") == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> AudioOutput::open(MixFunction mix) {
+    std::unique_ptr<AudioOutput> output(new AudioOutput(std::move(mix)));
+    const char* preferred = headless() && !std::getenv(kDriverVariable) ? "dummy" : nullptr;
+    if (initAudio(preferred)) {
+        if (output->start()) return output;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    std::fprintf(stderr, "audio: no output device (%s); playing on the dummy driver\n", SDL_GetError());
+    if (!initAudio("dummy")) return nullptr;
+    if (usingDummyDriver() && output->start()) return output;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+}
+
+bool AudioOutput::start() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = kOutputChannels;
+    wanted.samples = kBlockFrames;
+    wanted.callback = &AudioOutput::fill;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);  // SDL converts if it must
+    if (device_ == 0) return false;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+AudioOutput::~AudioOutput() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);  // waits for a running fill to finish
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void AudioOutput::fill(void* self, unsigned char* stream, int bytes) {
+    std::memset(stream, 0, static_cast<std::size_t>(bytes));
+    auto frames = static_cast<std::size_t>(bytes) / (sizeof(float) * kOutputChannels);
+    static_cast<AudioOutput*>(self)->mix_(reinterpret_cast<float*>(stream), frames);
+}
+
+}  // namespace layer::music

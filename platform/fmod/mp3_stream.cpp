@@ -1,0 +1,95 @@
+#include "mp3_stream.h"
+
+#include <mpg123.h>
+
+#include <cstdio>
+#include <mutex>
+
+namespace layer::music {
+namespace {
+
+// About 186 ms of music: larger than any output block, small beside a track.
+constexpr std::size_t kRingFrames = 8192;
+constexpr std::size_t kBytesPerFrame = sizeof(float) * kOutputChannels;
+
+bool libraryReady() {
+    static std::once_flag once;
+    static bool ready = false;
+    std::call_once(once, [] { ready = mpg123_init() == MPG123_OK; });
+    return ready;
+}
+
+bool fileReadable(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace
+
+Mp3Stream::Mp3Stream() : ring_(kRingFrames) {}
+
+Mp3Stream::~Mp3Stream() {
+    if (handle_) {
+        mpg123_close(handle_);
+        mpg123_delete(handle_);
+    }
+}
+
+FMOD_RESULT Mp3Stream::open(const std::string& path) {
+    if (!fileReadable(path)) return FMOD_ERR_FILE_NOTFOUND;
+    if (!libraryReady()) return FMOD_ERR_FORMAT;
+    handle_ = mpg123_new(nullptr, nullptr);
+    if (!handle_) return FMOD_ERR_FORMAT;
+
+    // Whatever the file holds, the decoder delivers 44100 Hz stereo floats (resampling if it must).
+    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_GAPLESS, 0.0);
+    mpg123_format_none(handle_);
+    if (mpg123_format(handle_, kSampleRate, MPG123_STEREO, MPG123_ENC_FLOAT_32) != MPG123_OK) return FMOD_ERR_FORMAT;
+    if (mpg123_open(handle_, path.c_str()) != MPG123_OK) return FMOD_ERR_FILE_NOTFOUND;
+
+    // The scan reads every frame header once (nothing is decoded or kept): exact length and seek index.
+    if (mpg123_scan(handle_) != MPG123_OK) return FMOD_ERR_FORMAT;
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK) return FMOD_ERR_FORMAT;
+    if (rate != kSampleRate || channels != kOutputChannels || encoding != MPG123_ENC_FLOAT_32) return FMOD_ERR_FORMAT;
+    off_t length = mpg123_length(handle_);
+    if (length <= 0) return FMOD_ERR_FORMAT;
+    length_ = static_cast<std::uint64_t>(length);
+    return FMOD_OK;
+}
+
+bool Mp3Stream::seek(std::uint64_t frame) {
+    ring_.clear();
+    atEnd_ = false;
+    return mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET) >= 0;
+}
+
+std::size_t Mp3Stream::read(float* out, std::size_t frames) {
+    std::size_t done = 0;
+    while (done < frames) {
+        if (ring_.size() == 0 && !decodeAhead()) break;
+        done += ring_.pop(out + done * kOutputChannels, frames - done);
+    }
+    return done;
+}
+
+// Fills the ring's free space; false once nothing more can be decoded.
+bool Mp3Stream::decodeAhead() {
+    bool decodedAny = false;
+    while (!atEnd_ && ring_.freeFrames() > 0) {
+        std::size_t space = 0;
+        float* region = ring_.writeRegion(&space);
+        std::size_t bytes = 0;
+        int status = mpg123_read(handle_, reinterpret_cast<unsigned char*>(region), space * kBytesPerFrame, &bytes);
+        ring_.commit(bytes / kBytesPerFrame);
+        decodedAny = decodedAny || bytes >= kBytesPerFrame;
+        if (status == MPG123_DONE || (status != MPG123_OK && status != MPG123_NEW_FORMAT)) atEnd_ = true;
+        else if (bytes == 0 && status == MPG123_OK) atEnd_ = true;  // no progress: treat as the end
+    }
+    return decodedAny;
+}
+
+}  // namespace layer::music

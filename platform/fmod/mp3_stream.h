@@ -1,0 +1,45 @@
+// An MP3 file decoded in small steps: 44100 Hz stereo float frames, decoded ahead into a ring.
+#pragma once
+
+#include "frame_ring.h"
+
+#include <fmod.hpp>
+
+#include <cstdint>
+#include <string>
+
+struct mpg123_handle_struct;
+
+namespace layer::music {
+
+constexpr int kSampleRate = 44100;
+constexpr int kOutputChannels = 2;
+
+class Mp3Stream {
+public:
+    Mp3Stream();
+    ~Mp3Stream();
+    Mp3Stream(const Mp3Stream&) = delete;
+    Mp3Stream& operator=(const Mp3Stream&) = delete;
+
+    // FMOD_ERR_FILE_NOTFOUND when the file cannot be opened, FMOD_ERR_FORMAT when it holds no MP3 audio.
+    FMOD_RESULT open(const std::string& path);
+
+    std::uint64_t lengthFrames() const { return length_; }
+
+    // Moves the read position to `frame` and drops what was decoded ahead.
+    bool seek(std::uint64_t frame);
+
+    // Copies up to `frames` interleaved frames to `out`; fewer only at the end of the track.
+    std::size_t read(float* out, std::size_t frames);
+
+private:
+    bool decodeAhead();
+
+    mpg123_handle_struct* handle_ = nullptr;
+    FrameRing ring_;
+    std::uint64_t length_ = 0;
+    bool atEnd_ = false;
+};
+
+}  // namespace layer::music

@@ -1,0 +1,32 @@
+#include "sound.h"
+
+#include "system.h"
+
+#include <algorithm>
+#include <string>
+
+namespace layer::music {
+
+FMOD_RESULT StreamSound::open(const char* path) {
+    std::string name(path);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    auto stream = std::make_unique<Mp3Stream>();
+    FMOD_RESULT result = stream->open(name);
+    if (result == FMOD_OK) stream_ = std::move(stream);
+    return result;
+}
+
+FMOD_RESULT StreamSound::getLength(unsigned int* length, FMOD_TIMEUNIT unit) {
+    if (!stream_) return FMOD_ERR_INVALID_HANDLE;
+    if (!length || unit != FMOD_TIMEUNIT_MS) return FMOD_ERR_INVALID_PARAM;
+    *length = static_cast<unsigned int>(stream_->lengthFrames() * 1000 / kSampleRate);
+    return FMOD_OK;
+}
+
+FMOD_RESULT StreamSound::release() {
+    if (!stream_) return FMOD_ERR_INVALID_HANDLE;
+    owner_.releaseSound(*this);
+    return FMOD_OK;
+}
+
+}  // namespace layer::music
