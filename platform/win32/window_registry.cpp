@@ -9,8 +9,8 @@ namespace layer::win32 {
 namespace {
 
 std::mutex registryMutex;
-std::vector<WindowClass> classes;
-// Deque: records stay at their address while more are added.
+// Deques: records stay at their address while more are added.
+std::deque<WindowClass> classes;
 std::deque<Window> windows;
 ATOM nextAtom = 0xC000;
 // Handles are small non-zero numbers, never reused.
