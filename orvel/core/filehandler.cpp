@@ -1,0 +1,81 @@
+#include "core/filehandler.h"
+
+#include "core/logger.h"
+
+#include <wincrt.h>
+
+#include <cstdio>
+
+namespace orvel {
+
+namespace {
+FileHandler* theFileHandler = nullptr;
+}
+
+FileHandler* FileHandler::instance() {
+    if (!theFileHandler) theFileHandler = new FileHandler();
+    return theFileHandler;
+}
+
+void FileHandler::load(const char* name) {
+    if (find(std::string(name))) return;
+
+    // win_fopen takes '\\' as a folder separator, as the names given here may use it.
+    FILE* file = win_fopen((std::string("data/") + name).c_str(), "rb");
+    if (!file) file = win_fopen(name, "rb");
+    if (!file) {
+        ORVEL_LOG("Couldn't open file \"%s\"!", name);
+        ORVEL_ERROR("Couldn't open file!");
+        return;
+    }
+
+    std::fseek(file, 0, SEEK_END);
+    const std::uint32_t size = static_cast<std::uint32_t>(std::ftell(file));
+    unsigned char* data = new unsigned char[size];
+    std::fseek(file, 0, SEEK_SET);
+    std::fread(data, 1, size, file);
+    entries.push_back(FileEntry{name, data, size});
+    std::fclose(file);
+}
+
+FileEntry* FileHandler::find(const std::string& name) {
+    for (FileEntry& entry : entries) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+unsigned char* FileHandler::getData(const std::string& name) {
+    const FileEntry* entry = find(name);
+    return entry ? entry->data : nullptr;
+}
+
+std::uint32_t FileHandler::getSize(const std::string& name) {
+    const FileEntry* entry = find(name);
+    return entry ? entry->size : 0;
+}
+
+void FileHandler::unload(const std::string& name) {
+    if (FileEntry* entry = find(name)) entries.erase(entries.begin() + (entry - entries.data()));
+}
+
+void FileHandler::extract(const std::string& name, const std::string& outputPath) {
+    if (!find(name)) load(name.c_str());
+    const FileEntry* entry = find(name);
+    if (!entry) return;
+
+    FILE* output = win_fopen(outputPath.c_str(), "wb");
+    if (!output) return;  // nothing to write to
+    std::fwrite(entry->data, 1, entry->size, output);
+    std::fclose(output);
+}
+
+FileName::FileName(const char* name) : std::string(name) { FileHandler::instance()->load(name); }
+
+FileName::FileName(const std::string& name) : std::string(name) { FileHandler::instance()->load(c_str()); }
+
+unsigned char* FileName::getData() const { return FileHandler::instance()->getData(*this); }
+
+std::uint32_t FileName::getSize() const { return FileHandler::instance()->getSize(*this); }
+
+}  // namespace orvel

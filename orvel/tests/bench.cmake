@@ -1,0 +1,5 @@
+# Benchmarks (Google Benchmark), built with -DORVEL_BUILD_BENCHMARKS=ON.
+if(ORVEL_BUILD_BENCHMARKS)
+  add_executable(orvel_math_bench ${CMAKE_CURRENT_LIST_DIR}/bench/math_bench.cpp)
+  target_link_libraries(orvel_math_bench PRIVATE orvel_core benchmark::benchmark)
+endif()

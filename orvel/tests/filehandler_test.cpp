@@ -1,0 +1,178 @@
+#include "core/filehandler.h"
+#include "core/logger.h"
+
+#include <layer/win32_testing.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace orvel;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each test runs in a fresh folder with a "data" folder; the cache lives for the whole process,
+// so every test uses names of its own.
+class FileHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = fs::current_path();
+        char pattern[] = "/tmp/orvel-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        fs::create_directory(folder / "data");
+        fs::current_path(folder);
+        Logger::log("file cache test");  // the log is open before any line is counted
+        layer::captureMessageBoxes(true);
+        layer::clearCapturedMessageBoxes();
+        layer::resetAssertionCount();
+    }
+
+    void TearDown() override {
+        layer::captureMessageBoxes(false);
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+
+    static void write(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    static std::string bytesOf(const unsigned char* data, std::uint32_t size) {
+        return std::string(reinterpret_cast<const char*>(data), size);
+    }
+
+    // The log lines written while `action` runs.
+    template <typename Action>
+    static std::vector<std::string> logOf(Action action) {
+        ::testing::internal::CaptureStdout();
+        action();
+        std::istringstream out(::testing::internal::GetCapturedStdout());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(out, line);) lines.push_back(line);
+        return lines;
+    }
+
+    fs::path previous;
+    fs::path folder;
+};
+
+TEST_F(FileHandlerTest, EachNameIsReadOnceAndKept) {
+    write("once.bin", "abc");
+    const FileName first("once.bin");
+    write("once.bin", "changed on disk");
+
+    const std::vector<std::string> log = logOf([&] {
+        const FileName second(std::string("once.bin"));
+        EXPECT_EQ(second.getData(), first.getData());
+        EXPECT_EQ(bytesOf(second.getData(), second.getSize()), "abc");
+    });
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(first.toString(), "once.bin");
+}
+
+TEST_F(FileHandlerTest, DataFolderComesFirstAndNamesAreKeptAsGiven) {
+    write("data/both.txt", "in data");
+    write("both.txt", "in the working folder");
+    write("data/Case.bin", "x");
+
+    const FileName plain("both.txt");
+    EXPECT_EQ(bytesOf(plain.getData(), plain.getSize()), "in data");
+
+    // The same file under another name is another entry.
+    const FileName prefixed("data/both.txt");
+    EXPECT_EQ(bytesOf(prefixed.getData(), prefixed.getSize()), "in data");
+    EXPECT_NE(prefixed.getData(), plain.getData());
+
+    // Backslash separators open on this platform too.
+    const FileName windowsStyle("data\\Case.bin");
+    EXPECT_EQ(windowsStyle.getSize(), 1u);
+
+    const FileName caseSensitive("Case.bin");
+    EXPECT_EQ(FileHandler::instance()->find("case.bin"), nullptr);
+    EXPECT_NE(FileHandler::instance()->find("Case.bin"), nullptr);
+    EXPECT_EQ(layer::assertionCount(), 0);
+}
+
+TEST_F(FileHandlerTest, EmptyFileIsCachedWithAValidArray) {
+    write("data/empty.bin", "");
+    const FileName empty("empty.bin");
+    EXPECT_EQ(empty.getSize(), 0u);
+    EXPECT_NE(empty.getData(), nullptr);
+    EXPECT_NE(FileHandler::instance()->find("empty.bin"), nullptr);
+}
+
+TEST_F(FileHandlerTest, MissingFileIsReportedOnEveryAttempt) {
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const std::vector<std::string> log = logOf([] {
+            const FileName missing("nothere.bin");
+            EXPECT_EQ(missing.getData(), nullptr);
+            EXPECT_EQ(missing.getSize(), 0u);
+        });
+        EXPECT_EQ(log, (std::vector<std::string>{"Log:\tCouldn't open file \"nothere.bin\"!",
+                                                 "ERROR:\tCouldn't open file!"}));
+        const auto boxes = layer::capturedMessageBoxes();
+        ASSERT_EQ(boxes.size(), static_cast<size_t>(attempt));
+        EXPECT_EQ(boxes.back().caption, "Orvel debug message");
+        EXPECT_NE(boxes.back().text.find("line "), std::string::npos);
+        EXPECT_NE(boxes.back().text.find(":\tCouldn't open file!"), std::string::npos);
+        EXPECT_EQ(layer::assertionCount(), attempt);
+    }
+    EXPECT_EQ(FileHandler::instance()->find("nothere.bin"), nullptr);
+}
+
+TEST_F(FileHandlerTest, CopyingANameDoesNotLoad) {
+    write("copy.bin", "12345");
+    const FileName original("copy.bin");
+    FileHandler::instance()->unload("copy.bin");
+
+    const FileName copy = original;
+    auto byValue = [](FileName name) { return name.toString(); };
+    EXPECT_EQ(byValue(original), "copy.bin");
+    EXPECT_EQ(copy, original);
+    EXPECT_EQ(FileHandler::instance()->find("copy.bin"), nullptr);
+}
+
+TEST_F(FileHandlerTest, UnloadThenReloadReadsAgainAndKeepsOldBytes) {
+    write("reload.bin", "first");
+    const FileName before("reload.bin");
+    const unsigned char* oldBytes = before.getData();
+
+    write("reload.bin", "second!");
+    FileHandler::instance()->unload("reload.bin");
+    EXPECT_EQ(before.getData(), nullptr);
+
+    const FileName after("reload.bin");
+    EXPECT_EQ(bytesOf(after.getData(), after.getSize()), "second!");
+    EXPECT_EQ(bytesOf(oldBytes, 5), "first");  // still allocated
+
+    FileHandler::instance()->unload("never.loaded");  // no entry: nothing happens
+    EXPECT_NE(FileHandler::instance()->find("reload.bin"), nullptr);
+}
+
+TEST_F(FileHandlerTest, ExtractWritesTheBytesLoadingFirstWhenNeeded) {
+    const std::string binary("a\0b\xff\n", 5);
+    write("data/extract.bin", binary);
+
+    FileHandler::instance()->extract("extract.bin", "out.bin");
+    std::ifstream out("out.bin", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), binary);
+    EXPECT_NE(FileHandler::instance()->find("extract.bin"), nullptr);
+
+    FileHandler::instance()->extract("extract.bin", "no/such/folder/out.bin");  // cannot create: nothing written
+    EXPECT_FALSE(fs::exists("no/such/folder/out.bin"));
+
+    logOf([] { FileHandler::instance()->extract("absent.bin", "absent.out"); });
+    EXPECT_FALSE(fs::exists("absent.out"));
+    EXPECT_EQ(layer::assertionCount(), 1);
+}
+
+}  // namespace
