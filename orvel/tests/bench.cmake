@@ -2,4 +2,7 @@
 if(ORVEL_BUILD_BENCHMARKS)
   add_executable(orvel_math_bench ${CMAKE_CURRENT_LIST_DIR}/bench/math_bench.cpp)
   target_link_libraries(orvel_math_bench PRIVATE orvel_core benchmark::benchmark)
+
+  add_executable(orvel_filehandler_bench ${CMAKE_CURRENT_LIST_DIR}/bench/filehandler_bench.cpp)
+  target_link_libraries(orvel_filehandler_bench PRIVATE orvel_core orvel_empty_client benchmark::benchmark)
 endif()
