@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <layer/win32_testing.h>
+
+#include <d3d9.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "core/logger.h"
+#include "spine_fixture.h"
+
+namespace {
+
+int loadingTicks = 0;
+
+}  // namespace
+
+void loadingScreenTick() {
+    loadingTicks++;
+}
+
+namespace {
+
+using spine::readLines;
+
+class LoggerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Logger::release();
+        layer::captureMessageBoxes(true);
+        layer::clearCapturedMessageBoxes();
+        layer::resetAssertionCount();
+        loadingScreenActive = false;
+        loadingTicks = 0;
+    }
+    void TearDown() override {
+        Logger::release();
+        layer::captureMessageBoxes(false);
+        loadingScreenActive = true;
+    }
+
+    spine::ScratchDirectory scratch;
+};
+
+struct FakeDevice {
+    HRESULT Clear(DWORD, const D3DRECT*, DWORD, D3DCOLOR, float, DWORD) {
+        calls++;
+        return result;
+    }
+    HRESULT result = D3D_OK;
+    int calls = 0;
+};
+
+TEST_F(LoggerTest, EachLogStartsWithBannerAndIsTruncatedAfterRelease) {
+    ORVEL_LOG("first %d", 1);
+    Logger::error("broken");
+    Logger::warning("odd");
+    // Every line is on disk before the call returns.
+    EXPECT_EQ(readLines("log.txt"), (std::vector<std::string>{" --- Orvel Graphics & Demo Engine --- ", "Log opened.",
+                                                             "Log:\tfirst 1", "ERROR:\tbroken", "Warning:\todd"}));
+
+    Logger::release();
+    EXPECT_EQ(readLines("log.txt").back(), "Closing the log...");
+
+    ORVEL_LOG("again");
+    EXPECT_EQ(readLines("log.txt"),
+              (std::vector<std::string>{" --- Orvel Graphics & Demo Engine --- ", "Log opened.", "Log:\tagain"}));
+}
+
+TEST_F(LoggerTest, OnlyInformationalLinesTickTheLoadingScreen) {
+    FakeDevice fake{E_FAIL};
+    FakeDevice* device = &fake;
+    loadingScreenActive = true;
+
+    ORVEL_LOG("loading");
+    EXPECT_EQ(loadingTicks, 1);
+    ORVEL_ERROR("error");
+    ORVEL_WARNING("warning");
+    ORVEL_DEBUG_ERROR("debug error");
+    SAFE_DX_CALL(device->Clear(0, NULL, 0, 0, 1.0f, 0));
+    EXPECT_EQ(loadingTicks, 1);
+    ORVEL_LOG("loading %s", "more");
+    EXPECT_EQ(loadingTicks, 2);
+
+    loadingScreenActive = false;
+    ORVEL_LOG("loaded");
+    EXPECT_EQ(loadingTicks, 2);
+}
+
+TEST_F(LoggerTest, FailedDxCallWritesFiveLineEntryWithoutBox) {
+    FakeDevice fake{D3DERR_INVALIDCALL};
+    FakeDevice* device = &fake;
+    SAFE_DX_CALL(device->Clear(0, NULL, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB( 128,0,0,0), 1.0f, 0));
+
+    EXPECT_EQ(fake.calls, 1);
+    const std::vector<std::string> lines = readLines("log.txt");
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+              (std::vector<std::string>{
+                  "ERROR:\t",
+                  "SAFE_DX_CALL: ",
+                  "\"device->Clear(0, NULL, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB( 128,0,0,0), 1.0f, 0)\"",
+                  " DXGetErrorString: \"D3DERR_INVALIDCALL\"",
+                  std::string(" DXGetErrorDescription: \"") + DXGetErrorDescription(D3DERR_INVALIDCALL) + "\""}));
+    EXPECT_TRUE(layer::capturedMessageBoxes().empty());
+    EXPECT_EQ(layer::assertionCount(), 1);
+}
+
+TEST_F(LoggerTest, SucceededDxCallReportsNothing) {
+    FakeDevice fake{S_FALSE};
+    FakeDevice* device = &fake;
+    ORVEL_LOG("before");
+    SAFE_DX_CALL(device->Clear(0, NULL, 0, 0, 1.0f, 0));
+    EXPECT_EQ(fake.calls, 1);
+    EXPECT_EQ(readLines("log.txt").back(), "Log:\tbefore");
+    EXPECT_EQ(layer::assertionCount(), 0);
+}
+
+TEST_F(LoggerTest, ReportsLogBareTextAndBoxItWithSourceAndLine) {
+    const std::string file = __FILE__;
+    const int errorLine = __LINE__ + 1;
+    ORVEL_ERROR("Creating window failed.");
+    const int warningLine = __LINE__ + 1;
+    ORVEL_WARNING("Couldn't change display-settings, fallback to windowed.");
+    const char* text = "ResourceHandler::unlockRenderTarget - RenderTarget already unlocked.";
+    const int debugLine = __LINE__ + 1;
+    ORVEL_DEBUG_ERROR(text);
+
+    const std::vector<std::string> lines = readLines("log.txt");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+              (std::vector<std::string>{"ERROR:\tCreating window failed.",
+                                        "Warning:\tCouldn't change display-settings, fallback to windowed.",
+                                        std::string("ERROR:\t") + text}));
+
+    const auto boxes = layer::capturedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const auto& box : boxes) {
+        EXPECT_EQ(box.caption, "Orvel debug message");
+    }
+    EXPECT_EQ(boxes[0].text, file + " line " + std::to_string(errorLine) + ":\tCreating window failed.");
+    EXPECT_EQ(boxes[1].text,
+              file + " line " + std::to_string(warningLine) + ":\tCouldn't change display-settings, fallback to windowed.");
+    EXPECT_EQ(boxes[2].text,
+              file + " line " + std::to_string(debugLine) + ":\tORVEL_DEBUG_ERROR:\n\"" + text + "\"");
+    EXPECT_EQ(layer::assertionCount(), 3);
+}
+
+TEST_F(LoggerTest, LongMessagesAreCutAtTheBuffer) {
+    const std::string longText(3000, 'x');
+    ORVEL_LOG("%s", longText.c_str());
+    EXPECT_EQ(readLines("log.txt").back(), "Log:\t" + std::string(sizeof(logBuffer) - 1, 'x'));
+}
+
+TEST_F(LoggerTest, UnopenableLogFileGoesToStandardOutputOnly) {
+    ASSERT_EQ(mkdir("log.txt", 0755), 0);  // a directory cannot be opened as the log
+    testing::internal::CaptureStdout();
+    ORVEL_LOG("still %s", "reported");
+    Logger::release();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Log:\tstill reported\nClosing the log...\n");
+
+    const auto boxes = layer::capturedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Orvel Error");
+    EXPECT_EQ(boxes[0].text, "Couldn't open log file for writing!");
+    EXPECT_EQ(layer::assertionCount(), 1);
+}
+
+}  // namespace
