@@ -1,0 +1,115 @@
+#include "buffers.h"
+
+#include "call_trace.h"
+#include "device.h"
+
+#include <algorithm>
+
+namespace d3d9gl {
+
+BufferStorage::BufferStorage(UINT size) : cpu_(size, 0) {
+    glCreateBuffers(1, &name_);
+    glNamedBufferData(name_, GLsizeiptr(size), cpu_.data(), GL_DYNAMIC_DRAW);
+}
+
+BufferStorage::~BufferStorage() { glDeleteBuffers(1, &name_); }
+
+HRESULT BufferStorage::lock(UINT offset, UINT size, void** data, DWORD flags) {
+    if (data == nullptr) return D3DERR_INVALIDCALL;
+    *data = nullptr;
+    // Size 0 locks from the offset to the end.
+    if (offset > cpu_.size() || (size != 0 && size > cpu_.size() - offset)) return D3DERR_INVALIDCALL;
+    const UINT end = size == 0 ? UINT(cpu_.size()) : offset + size;
+    ++locks_;
+    if ((flags & D3DLOCK_READONLY) == 0) {
+        dirtyBegin_ = dirty_ ? std::min(dirtyBegin_, offset) : offset;
+        dirtyEnd_ = dirty_ ? std::max(dirtyEnd_, end) : end;
+        dirty_ = true;
+    }
+    if ((flags & D3DLOCK_DISCARD) != 0) discard_ = true;
+    *data = cpu_.data() + offset;
+    return D3D_OK;
+}
+
+HRESULT BufferStorage::unlock() {
+    if (locks_ == 0) return D3DERR_INVALIDCALL;
+    if (--locks_ > 0 || !dirty_) return D3D_OK;
+    if (discard_) {
+        // A fresh GL store, so draws still using the old contents do not stall the upload.
+        glNamedBufferData(name_, GLsizeiptr(cpu_.size()), cpu_.data(), GL_DYNAMIC_DRAW);
+    } else if (dirtyEnd_ > dirtyBegin_) {
+        glNamedBufferSubData(name_, dirtyBegin_, dirtyEnd_ - dirtyBegin_, cpu_.data() + dirtyBegin_);
+    }
+    dirty_ = discard_ = false;
+    return D3D_OK;
+}
+
+VertexBuffer::VertexBuffer(Device& device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
+    : DeviceChild(device, 1), storage_(length), desc_{D3DFMT_UNKNOWN, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf} {}
+
+HRESULT VertexBuffer::GetDevice(IDirect3DDevice9** device) {
+    D3D9_ENTRY("GetDevice", "%s", pointerText(device));
+    if (device == nullptr) return D3DERR_INVALIDCALL;
+    *device = &this->device();
+    (*device)->AddRef();
+    return D3D_OK;
+}
+
+D3DRESOURCETYPE VertexBuffer::GetType() {
+    D3D9_TRACE("GetType", "%s", "");
+    return D3DRTYPE_VERTEXBUFFER;
+}
+
+HRESULT VertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) {
+    D3D9_ENTRY("Lock", "%u, %u, %s, %s", offsetToLock, sizeToLock, pointerText(data), lockFlags(flags).c_str());
+    return storage_.lock(offsetToLock, sizeToLock, data, flags);
+}
+
+HRESULT VertexBuffer::Unlock() {
+    D3D9_ENTRY("Unlock", "%s", "");
+    device().makeCurrent();
+    return storage_.unlock();
+}
+
+HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
+    D3D9_ENTRY("GetDesc", "%s", pointerText(desc));
+    if (desc == nullptr) return D3DERR_INVALIDCALL;
+    *desc = desc_;
+    return D3D_OK;
+}
+
+IndexBuffer::IndexBuffer(Device& device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
+    : DeviceChild(device, 1), storage_(length), desc_{format, D3DRTYPE_INDEXBUFFER, usage, pool, length} {}
+
+HRESULT IndexBuffer::GetDevice(IDirect3DDevice9** device) {
+    D3D9_ENTRY("GetDevice", "%s", pointerText(device));
+    if (device == nullptr) return D3DERR_INVALIDCALL;
+    *device = &this->device();
+    (*device)->AddRef();
+    return D3D_OK;
+}
+
+D3DRESOURCETYPE IndexBuffer::GetType() {
+    D3D9_TRACE("GetType", "%s", "");
+    return D3DRTYPE_INDEXBUFFER;
+}
+
+HRESULT IndexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) {
+    D3D9_ENTRY("Lock", "%u, %u, %s, %s", offsetToLock, sizeToLock, pointerText(data), lockFlags(flags).c_str());
+    return storage_.lock(offsetToLock, sizeToLock, data, flags);
+}
+
+HRESULT IndexBuffer::Unlock() {
+    D3D9_ENTRY("Unlock", "%s", "");
+    device().makeCurrent();
+    return storage_.unlock();
+}
+
+HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc) {
+    D3D9_ENTRY("GetDesc", "%s", pointerText(desc));
+    if (desc == nullptr) return D3DERR_INVALIDCALL;
+    *desc = desc_;
+    return D3D_OK;
+}
+
+}  // namespace d3d9gl

@@ -1,0 +1,89 @@
+// Resource creation: textures, surfaces, buffers, declarations.
+#include "buffers.h"
+#include "call_trace.h"
+#include "device.h"
+#include "surface.h"
+#include "texture.h"
+#include "vertex_declaration.h"
+
+namespace d3d9gl {
+
+HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                              IDirect3DTexture9** texture, HANDLE* sharedHandle) {
+    D3D9_ENTRY("CreateTexture", "%u, %u, %u, %s, %s, %s, %s, %s", width, height, levels, usageFlags(usage).c_str(),
+               formatName(format).c_str(), poolName(pool).c_str(), pointerText(texture), pointerText(sharedHandle));
+    if (texture == nullptr) return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    makeCurrent();
+    Texture* created = nullptr;
+    const HRESULT hr = Texture::create(*this, width, height, levels, usage, format, pool, &created);
+    if (SUCCEEDED(hr)) *texture = created;
+    return hr;
+}
+
+HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
+                                          DWORD multisampleQuality, BOOL discard, IDirect3DSurface9** surface,
+                                          HANDLE* sharedHandle) {
+    D3D9_ENTRY("CreateDepthStencilSurface", "%u, %u, %s, %d, %u, %d, %s, %s", width, height,
+               formatName(format).c_str(), int(multiSample), multisampleQuality, discard, pointerText(surface),
+               pointerText(sharedHandle));
+    if (surface == nullptr) return D3DERR_INVALIDCALL;
+    *surface = nullptr;
+    const FormatInfo* info = findFormat(format);
+    if (info == nullptr || !info->depthStencil || width == 0 || height == 0) return D3DERR_INVALIDCALL;
+    makeCurrent();
+    *surface = new Surface(*this, std::unique_ptr<Image>(Image::withOwnTexture(*info, width, height)),
+                           D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, 1);
+    return D3D_OK;
+}
+
+HRESULT Device::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
+                                            IDirect3DSurface9** surface, HANDLE* sharedHandle) {
+    D3D9_ENTRY("CreateOffscreenPlainSurface", "%u, %u, %s, %s, %s, %s", width, height, formatName(format).c_str(),
+               poolName(pool).c_str(), pointerText(surface), pointerText(sharedHandle));
+    if (surface == nullptr) return D3DERR_INVALIDCALL;
+    *surface = nullptr;
+    const FormatInfo* info = findFormat(format);
+    if (info == nullptr || info->depthStencil || width == 0 || height == 0) return D3DERR_INVALIDCALL;
+    makeCurrent();
+    // System memory stays on the CPU; other pools get a GL image (ColorFill works on those).
+    std::unique_ptr<Image> image(pool == D3DPOOL_SYSTEMMEM || pool == D3DPOOL_SCRATCH
+                                     ? new Image(*info, width, height, 0, 0, nullptr)
+                                     : Image::withOwnTexture(*info, width, height));
+    *surface = new Surface(*this, std::move(image), 0, pool, 1);
+    return D3D_OK;
+}
+
+HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                                   IDirect3DVertexBuffer9** vertexBuffer, HANDLE* sharedHandle) {
+    D3D9_ENTRY("CreateVertexBuffer", "%u, %s, %s, %s, %s, %s", length, usageFlags(usage).c_str(),
+               fvfFlags(fvf).c_str(), poolName(pool).c_str(), pointerText(vertexBuffer), pointerText(sharedHandle));
+    if (vertexBuffer == nullptr) return D3DERR_INVALIDCALL;
+    *vertexBuffer = nullptr;
+    if (length == 0) return D3DERR_INVALIDCALL;
+    makeCurrent();
+    *vertexBuffer = new VertexBuffer(*this, length, usage, fvf, pool);
+    return D3D_OK;
+}
+
+HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                  IDirect3DIndexBuffer9** indexBuffer, HANDLE* sharedHandle) {
+    D3D9_ENTRY("CreateIndexBuffer", "%u, %s, %s, %s, %s, %s", length, usageFlags(usage).c_str(),
+               formatName(format).c_str(), poolName(pool).c_str(), pointerText(indexBuffer),
+               pointerText(sharedHandle));
+    if (indexBuffer == nullptr) return D3DERR_INVALIDCALL;
+    *indexBuffer = nullptr;
+    if (length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) return D3DERR_INVALIDCALL;
+    makeCurrent();
+    *indexBuffer = new IndexBuffer(*this, length, usage, format, pool);
+    return D3D_OK;
+}
+
+HRESULT Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, IDirect3DVertexDeclaration9** declaration) {
+    D3D9_ENTRY("CreateVertexDeclaration", "%s, %s", pointerText(elements), pointerText(declaration));
+    if (declaration == nullptr) return D3DERR_INVALIDCALL;
+    *declaration = VertexDeclaration::create(*this, elements, 1);
+    return *declaration != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+}  // namespace d3d9gl

@@ -1,0 +1,47 @@
+// Direct3DCreate9 and IDirect3D9: the factory of devices.
+#include "call_trace.h"
+#include "device.h"
+
+namespace d3d9gl {
+namespace {
+
+class Direct3D final : public IDirect3D9 {
+public:
+    ULONG AddRef() override { return ++refs_; }
+
+    ULONG Release() override {
+        if (refs_ == 0) return 0;
+        const ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+    HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
+                         D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override {
+        D3D9_ENTRY("CreateDevice", "%u, %s, %s, %s, %s, %s", adapter,
+                   deviceType == D3DDEVTYPE_HAL ? "D3DDEVTYPE_HAL" : std::to_string(deviceType).c_str(),
+                   pointerText(focusWindow), createFlags(behaviorFlags).c_str(), pointerText(parameters),
+                   pointerText(device));
+        if (device == nullptr) return D3DERR_INVALIDCALL;
+        *device = nullptr;
+        if (parameters == nullptr || adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;
+        if (deviceType != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
+        HWND window = parameters->hDeviceWindow != nullptr ? parameters->hDeviceWindow : focusWindow;
+        Device* created = nullptr;
+        const HRESULT hr = Device::create(window, parameters, &created);
+        if (SUCCEEDED(hr)) *device = created;
+        return hr;
+    }
+
+private:
+    ~Direct3D() override = default;
+    ULONG refs_ = 1;
+};
+
+}  // namespace
+}  // namespace d3d9gl
+
+IDirect3D9* WINAPI Direct3DCreate9(UINT sdkVersion) {
+    if (sdkVersion != D3D_SDK_VERSION) return nullptr;
+    return new d3d9gl::Direct3D;
+}

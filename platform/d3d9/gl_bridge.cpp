@@ -1,0 +1,28 @@
+#include "gl_bridge.h"
+
+#include "device.h"
+#include "texture.h"
+
+namespace d3d9gl {
+
+unsigned glTextureName(IDirect3DBaseTexture9* texture) {
+    if (texture == nullptr) return 0;
+    Texture* t = static_cast<Texture*>(texture);
+    t->device().makeCurrent();
+    t->prepareForSampling();
+    return t->glName();
+}
+
+unsigned glTextureTarget(IDirect3DBaseTexture9* texture) { return texture != nullptr ? GL_TEXTURE_2D : 0; }
+
+void setShaderBinding(IDirect3DDevice9* device, ShaderBinding* binding) {
+    static_cast<Device*>(device)->setShaderBinding(binding);
+}
+
+ShaderBinding* currentShaderBinding(IDirect3DDevice9* device) {
+    return static_cast<Device*>(device)->shaderBinding();
+}
+
+void makeCurrent(IDirect3DDevice9* device) { static_cast<Device*>(device)->makeCurrent(); }
+
+}  // namespace d3d9gl

@@ -1,0 +1,139 @@
+#include "texture.h"
+
+#include "call_trace.h"
+#include "device.h"
+#include "surface.h"
+
+#include <algorithm>
+
+namespace d3d9gl {
+
+UINT fullChainLength(UINT width, UINT height) {
+    UINT length = 1;
+    for (UINT size = std::max(width, height); size > 1; size >>= 1) ++length;
+    return length;
+}
+
+HRESULT Texture::create(Device& device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                        D3DPOOL pool, Texture** texture) {
+    const FormatInfo* info = findFormat(format);
+    if (info == nullptr || width == 0 || height == 0) return D3DERR_INVALIDCALL;
+    if ((usage & D3DUSAGE_RENDERTARGET) != 0 && !info->renderTarget) return D3DERR_INVALIDCALL;
+    if (((usage & D3DUSAGE_DEPTHSTENCIL) != 0) != info->depthStencil) return D3DERR_INVALIDCALL;
+    const UINT chain = fullChainLength(width, height);
+    if ((usage & D3DUSAGE_AUTOGENMIPMAP) != 0 || levels == 0 || levels > chain) levels = chain;
+    *texture = new Texture(device, *info, width, height, levels, usage, pool);
+    return D3D_OK;
+}
+
+Texture::Texture(Device& device, const FormatInfo& format, UINT width, UINT height, UINT levels, DWORD usage,
+                 D3DPOOL pool)
+    : DeviceChild(device, 1), format_(format), usage_(usage), pool_(pool) {
+    name_ = createGlTexture(format, width, height, levels);
+    // An automatically generated chain shows only level 0 to the program.
+    const UINT visible = (usage & D3DUSAGE_AUTOGENMIPMAP) != 0 ? 1 : levels;
+    for (UINT i = 0; i < visible; ++i) {
+        const UINT w = std::max(1u, width >> i), h = std::max(1u, height >> i);
+        images_.push_back(std::make_unique<Image>(format, w, h, name_, GLint(i), this));
+        surfaces_.push_back(new Surface(device, *this, *images_.back(), usage, pool));
+    }
+}
+
+Texture::~Texture() {
+    for (Surface* surface : surfaces_) delete surface;
+    images_.clear();
+    glDeleteTextures(1, &name_);
+}
+
+HRESULT Texture::GetDevice(IDirect3DDevice9** device) {
+    D3D9_ENTRY("GetDevice", "%s", pointerText(device));
+    if (device == nullptr) return D3DERR_INVALIDCALL;
+    *device = &this->device();
+    (*device)->AddRef();
+    return D3D_OK;
+}
+
+D3DRESOURCETYPE Texture::GetType() {
+    D3D9_TRACE("GetType", "%s", "");
+    return D3DRTYPE_TEXTURE;
+}
+
+DWORD Texture::GetLevelCount() {
+    D3D9_TRACE("GetLevelCount", "%s", "");
+    return DWORD(surfaces_.size());
+}
+
+HRESULT Texture::SetAutoGenFilterType(D3DTEXTUREFILTERTYPE filterType) {
+    D3D9_ENTRY("SetAutoGenFilterType", "%s", filterName(filterType).c_str());
+    if (filterType == D3DTEXF_NONE || filterType > D3DTEXF_ANISOTROPIC) return D3DERR_INVALIDCALL;
+    autoGenFilter_ = filterType;
+    return D3D_OK;
+}
+
+D3DTEXTUREFILTERTYPE Texture::GetAutoGenFilterType() {
+    D3D9_TRACE("GetAutoGenFilterType", "%s", "");
+    return autoGenFilter_;
+}
+
+void Texture::GenerateMipSubLevels() {
+    D3D9_TRACE("GenerateMipSubLevels", "%s", "");
+    if ((usage_ & D3DUSAGE_AUTOGENMIPMAP) == 0) return;
+    mipsStale_ = true;
+    device().makeCurrent();
+    prepareForSampling();
+}
+
+HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
+    D3D9_ENTRY("GetLevelDesc", "%u, %s", level, pointerText(desc));
+    if (level >= surfaces_.size() || desc == nullptr) return D3DERR_INVALIDCALL;
+    desc->Format = format_.format;
+    desc->Type = D3DRTYPE_SURFACE;
+    desc->Usage = usage_;
+    desc->Pool = pool_;
+    desc->MultiSampleType = D3DMULTISAMPLE_NONE;
+    desc->MultiSampleQuality = 0;
+    desc->Width = images_[level]->width();
+    desc->Height = images_[level]->height();
+    return D3D_OK;
+}
+
+HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {
+    D3D9_ENTRY("GetSurfaceLevel", "%u, %s", level, pointerText(surface));
+    if (surface == nullptr) return D3DERR_INVALIDCALL;
+    *surface = nullptr;
+    if (level >= surfaces_.size()) return D3DERR_INVALIDCALL;
+    *surface = surfaces_[level];
+    AddRef();
+    return D3D_OK;
+}
+
+HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
+    D3D9_ENTRY("LockRect", "%u, %s, %s, %s", level, pointerText(lockedRect), pointerText(rect),
+               lockFlags(flags).c_str());
+    if (level >= images_.size()) {
+        if (lockedRect != nullptr) lockedRect->pBits = nullptr;
+        return D3DERR_INVALIDCALL;
+    }
+    device().makeCurrent();
+    return lockImage(*images_[level], lockedRect, rect, flags);
+}
+
+HRESULT Texture::UnlockRect(UINT level) {
+    D3D9_ENTRY("UnlockRect", "%u", level);
+    if (level >= images_.size() || !images_[level]->locked()) return D3DERR_INVALIDCALL;
+    device().makeCurrent();
+    images_[level]->unlock();
+    return D3D_OK;
+}
+
+void Texture::prepareForSampling() {
+    if (!mipsStale_) return;
+    mipsStale_ = false;
+    glGenerateTextureMipmap(name_);
+}
+
+void Texture::levelWritten(GLint level) {
+    if (level == 0 && (usage_ & D3DUSAGE_AUTOGENMIPMAP) != 0) mipsStale_ = true;
+}
+
+}  // namespace d3d9gl

@@ -1,0 +1,36 @@
+#include "vertex_declaration.h"
+
+#include "call_trace.h"
+#include "device.h"
+
+#include <algorithm>
+
+namespace d3d9gl {
+
+VertexDeclaration* VertexDeclaration::create(Device& device, const D3DVERTEXELEMENT9* elements, ULONG initialRefs) {
+    VertexLayout layout;
+    std::vector<D3DVERTEXELEMENT9> copy;
+    if (!layoutFromElements(elements, &layout, &copy)) return nullptr;
+    VertexDeclaration* declaration = new VertexDeclaration(device, initialRefs);
+    declaration->elements_ = std::move(copy);
+    declaration->layout_ = std::move(layout);
+    return declaration;
+}
+
+HRESULT VertexDeclaration::GetDevice(IDirect3DDevice9** device) {
+    D3D9_ENTRY("GetDevice", "%s", pointerText(device));
+    if (device == nullptr) return D3DERR_INVALIDCALL;
+    *device = &this->device();
+    (*device)->AddRef();
+    return D3D_OK;
+}
+
+HRESULT VertexDeclaration::GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* numElements) {
+    D3D9_ENTRY("GetDeclaration", "%s, %s", pointerText(elements), pointerText(numElements));
+    if (numElements == nullptr) return D3DERR_INVALIDCALL;
+    *numElements = UINT(elements_.size());
+    if (elements != nullptr) std::copy(elements_.begin(), elements_.end(), elements);
+    return D3D_OK;
+}
+
+}  // namespace d3d9gl

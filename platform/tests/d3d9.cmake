@@ -1,0 +1,6 @@
+# Direct3D 9 device on OpenGL: frame calls, states, resources, targets and drawing, read back headless.
+orvel_add_test(platform_d3d9_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/d3d9_test_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/d3d9_frame_test.cpp
+  LIBS platform_d3d9)

@@ -1,0 +1,73 @@
+#include "d3d9_test_support.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace d3d9test {
+
+void DeviceTest::SetUp() {
+    setenv("ORVEL_NO_VSYNC", "1", 1);
+    layer::setTraceEnabled(false);
+    layer::clearTrace();
+    layer::clearFaults();
+    d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = kWidth;
+    pp.BackBufferHeight = kHeight;
+    pp.BackBufferFormat = D3DFMT_UNKNOWN;
+    pp.BackBufferCount = 1;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.Windowed = TRUE;
+    pp.EnableAutoDepthStencil = TRUE;
+    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
+                                D3DCREATE_MULTITHREADED | D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device),
+              D3D_OK);
+}
+
+void DeviceTest::TearDown() {
+    layer::setTraceEnabled(false);
+    layer::clearTrace();
+    layer::clearFaults();
+    if (device != nullptr) device->Release();
+    if (d3d != nullptr) d3d->Release();
+}
+
+std::vector<uint32_t> DeviceTest::backBuffer() {
+    UINT w = 0, h = 0;
+    std::vector<uint32_t> pixels = layer::readBackBuffer(device, &w, &h);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    return pixels;
+}
+
+uint32_t DeviceTest::pixel(UINT x, UINT y) { return backBuffer().at(size_t(y) * kWidth + x); }
+
+void DeviceTest::drawQuad(float x0, float y0, float x1, float y1, float z, D3DCOLOR color) {
+    const ColoredVertex v[6] = {{x0, y0, z, color}, {x0, y1, z, color}, {x1, y1, z, color},
+                                {x1, y1, z, color}, {x1, y0, z, color}, {x0, y0, z, color}};
+    ASSERT_EQ(device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE), D3D_OK);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(ColoredVertex)), D3D_OK);
+}
+
+void DeviceTest::drawTexturedQuad(float x0, float y0, float x1, float y1) {
+    // v = 0 at the top edge (y1), as the engine's full-screen quads have it.
+    const TexturedVertex v[6] = {{x0, y0, 0, 0, 1}, {x0, y1, 0, 0, 0}, {x1, y1, 0, 1, 0},
+                                 {x1, y1, 0, 1, 0}, {x1, y0, 0, 1, 1}, {x0, y0, 0, 0, 1}};
+    ASSERT_EQ(device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1), D3D_OK);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(TexturedVertex)), D3D_OK);
+}
+
+IDirect3DTexture9* DeviceTest::makeTexture(UINT width, UINT height, D3DFORMAT format, const std::vector<uint8_t>& bytes) {
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(device->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    if (texture == nullptr) return nullptr;
+    D3DLOCKED_RECT locked{};
+    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    std::memcpy(locked.pBits, bytes.data(), bytes.size());
+    EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
+    return texture;
+}
+
+}  // namespace d3d9test
