@@ -3,4 +3,6 @@ orvel_add_test(platform_d3d9_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/d3d9_test_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/d3d9_frame_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/d3d9_state_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/d3d9_resource_test.cpp
   LIBS platform_d3d9)

@@ -30,6 +30,8 @@ void DeviceTest::TearDown() {
     layer::setTraceEnabled(false);
     layer::clearTrace();
     layer::clearFaults();
+    for (IUnknown* object : owned) object->Release();
+    owned.clear();
     if (device != nullptr) device->Release();
     if (d3d != nullptr) d3d->Release();
 }
@@ -67,7 +69,26 @@ IDirect3DTexture9* DeviceTest::makeTexture(UINT width, UINT height, D3DFORMAT fo
     EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
     std::memcpy(locked.pBits, bytes.data(), bytes.size());
     EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
-    return texture;
+    return keep(texture);
+}
+
+IDirect3DSurface9* DeviceTest::useRenderTarget(DWORD index, D3DFORMAT format) {
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(device->CreateTexture(kWidth, kHeight, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, &texture,
+                                    nullptr),
+              D3D_OK);
+    if (texture == nullptr) return nullptr;
+    keep(texture);
+    IDirect3DSurface9* surface = nullptr;
+    EXPECT_EQ(texture->GetSurfaceLevel(0, &surface), D3D_OK);
+    EXPECT_EQ(device->SetRenderTarget(index, surface), D3D_OK);
+    return keep(surface);
+}
+
+uint32_t DeviceTest::surfacePixel(IDirect3DSurface9* surface, UINT x, UINT y) {
+    UINT w = 0, h = 0;
+    const std::vector<uint32_t> pixels = layer::readSurface(surface, &w, &h);
+    return pixels.at(size_t(y) * w + x);
 }
 
 }  // namespace d3d9test

@@ -37,10 +37,22 @@ protected:
     // Two triangles covering the clip rectangle [x0, x1] × [y0, y1] at depth z.
     void drawQuad(float x0, float y0, float x1, float y1, float z, D3DCOLOR color);
     void drawTexturedQuad(float x0, float y0, float x1, float y1);
+    // A one-level texture filled with `bytes` (Direct3D layout); released by TearDown.
     IDirect3DTexture9* makeTexture(UINT width, UINT height, D3DFORMAT format, const std::vector<uint8_t>& bytes);
+    // A render-target texture of the back buffer's size set as render target `index`;
+    // returns its level 0 (released by TearDown).
+    IDirect3DSurface9* useRenderTarget(DWORD index, D3DFORMAT format = D3DFMT_A8R8G8B8);
+    // 0xAARRGGBB of a four-byte colour surface at column x, row y.
+    uint32_t surfacePixel(IDirect3DSurface9* surface, UINT x, UINT y);
+    template <class T>
+    T* keep(T* object) {
+        owned.push_back(object);
+        return object;
+    }
 
     IDirect3D9* d3d = nullptr;
     IDirect3DDevice9* device = nullptr;
+    std::vector<IUnknown*> owned;
 };
 
 }  // namespace d3d9test
