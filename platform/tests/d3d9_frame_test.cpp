@@ -205,3 +205,53 @@ TEST_F(FrameTest, ReleaseBelowZeroOfABoundSurfaceIsIgnored) {
 
 }  // namespace
 }  // namespace d3d9test
+
+namespace d3d9test {
+namespace {
+
+TEST(DeviceWindowTest, DeviceTakesItsWindowFromTheHandle) {
+    setenv("ORVEL_NO_VSYNC", "1", 1);
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "d3d9 device test";
+    RegisterClassExA(&wc);
+    HWND window = CreateWindowExA(0, "d3d9 device test", "d3d9 device test", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    EXPECT_EQ(Direct3DCreate9(31), nullptr);
+
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = 160;
+    pp.BackBufferHeight = 90;
+    pp.Windowed = TRUE;
+    pp.hDeviceWindow = window;
+    pp.EnableAutoDepthStencil = TRUE;
+    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
+                                &device),
+              D3D_OK);
+    EXPECT_EQ(pp.BackBufferFormat, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    CloseWindow(window);  // minimised: presenting still succeeds
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    UINT w = 0, h = 0;
+    EXPECT_EQ(layer::readBackBuffer(device, &w, &h).at(0), 0xFF336699u);
+    EXPECT_EQ(w, 160u);
+    EXPECT_EQ(h, 90u);
+    device->Release();
+
+    // A handle that names no window fails cleanly.
+    pp.hDeviceWindow = reinterpret_cast<HWND>(0x1234);
+    device = reinterpret_cast<IDirect3DDevice9*>(1);
+    EXPECT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, 0, &pp, &device), D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(device, nullptr);
+    d3d->Release();
+    DestroyWindow(window);
+}
+
+}  // namespace
+}  // namespace d3d9test
