@@ -9,12 +9,15 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace layer::music {
 namespace {
 
-// 20 ms blocks: a whole number of milliseconds, which the dummy driver sleeps per block.
-constexpr int kBlockFrames = 882;
+constexpr int kDeviceBlockFrames = 1024;
+// About 5.8 ms: the dummy driver's loop (5 ms of sleep plus its own work) stays ahead of real
+// time even on a busy machine, so holding blocks back to their due time keeps it exact.
+constexpr int kDummyBlockFrames = 256;
 constexpr const char* kDriverVariable = "SDL_AUDIODRIVER";
 
 bool headless() { return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"); }
@@ -70,7 +73,8 @@ bool AudioOutput::start() {
     wanted.freq = kSampleRate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = kOutputChannels;
-    wanted.samples = kBlockFrames;
+    paceToWallClock_ = usingDummyDriver();
+    wanted.samples = paceToWallClock_ ? kDummyBlockFrames : kDeviceBlockFrames;
     wanted.callback = &AudioOutput::fill;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
@@ -88,9 +92,24 @@ AudioOutput::~AudioOutput() {
 }
 
 void AudioOutput::fill(void* self, unsigned char* stream, int bytes) {
+    auto* output = static_cast<AudioOutput*>(self);
+    if (output->paceToWallClock_) output->waitUntilDue();
     std::memset(stream, 0, static_cast<std::size_t>(bytes));
     auto frames = static_cast<std::size_t>(bytes) / (sizeof(float) * kOutputChannels);
-    static_cast<AudioOutput*>(self)->mix_(reinterpret_cast<float*>(stream), frames);
+    output->mix_(reinterpret_cast<float*>(stream), frames);
+    output->framesHanded_ += frames;
+}
+
+// Block n is due when the blocks before it have played, counted from the first block. A late
+// block is not held, so after a stall the driver's own pace catches up.
+void AudioOutput::waitUntilDue() {
+    auto now = std::chrono::steady_clock::now();
+    if (framesHanded_ == 0) {
+        firstBlock_ = now;
+        return;
+    }
+    auto due = firstBlock_ + std::chrono::nanoseconds(framesHanded_ * 1'000'000'000 / kSampleRate);
+    if (due > now) std::this_thread::sleep_until(due);
 }
 
 }  // namespace layer::music

@@ -31,7 +31,7 @@ TEST_F(MusicClock, AdvancesMonotonicallyAtAboutWallClockSpeed) {
     }
     long long wall = msSince(start);
     // Generous below (a loaded machine starves the audio thread); above, the clock cannot pass
-    // what the output has been handed, one 20 ms block ahead of wall time at most.
+    // what the output has been handed, one short block ahead of wall time at most.
     EXPECT_GE(last - first, wall / 2);
     EXPECT_LE(last - first, wall + 40);
 }
