@@ -5,25 +5,40 @@
 
 namespace orvel {
 
+namespace {
+
+// Corner 0: the end of edge 0 that edge 1 also has (a when neither or both are).
+VertexBase* firstCorner(const Edge* first, const Edge* second) {
+    const bool aShared = first->a == second->a || first->a == second->b;
+    const bool bShared = first->b == second->a || first->b == second->b;
+    return (!aShared && bShared) ? first->b : first->a;
+}
+
+// The corner after `previous` along `edge`: its other end (b when previous is neither end).
+VertexBase* nextCorner(const Edge* edge, const VertexBase* previous) {
+    return previous == edge->a ? edge->b : previous == edge->b ? edge->a : edge->b;
+}
+
+}  // namespace
+
 void FaceBase::getCornerVertices(std::vector<VertexBase*>& corners) const {
-    const int n = getCornerCount();
-    const Edge* first = getEdge(0);
-    const Edge* second = getEdge(1);
-    VertexBase* corner = first->a;
-    if (first->a != second->a && first->a != second->b && (first->b == second->a || first->b == second->b)) {
-        corner = first->b;
-    }
+    VertexBase* corner = firstCorner(getEdge(0), getEdge(1));
     corners.push_back(corner);
-    for (int i = 1; i < n; ++i) {
-        const Edge* edge = getEdge(i);
-        corner = (corner == edge->a) ? edge->b : (corner == edge->b) ? edge->a : edge->b;
+    for (int i = 1; i < getCornerCount(); ++i) {
+        corner = nextCorner(getEdge(i), corner);
         corners.push_back(corner);
     }
 }
 
+void FaceBase::firstThreeCorners(VertexBase* corners[3]) const {
+    corners[0] = firstCorner(getEdge(0), getEdge(1));
+    corners[1] = nextCorner(getEdge(1), corners[0]);
+    corners[2] = nextCorner(getEdge(2), corners[1]);
+}
+
 void FaceBase::calculateNormal() {
-    std::vector<VertexBase*> corners;
-    getCornerVertices(corners);
+    VertexBase* corners[3];
+    firstThreeCorners(corners);
     const Vector3* p0 = corners[0]->getPosition();
     const Vector3* p1 = corners[1]->getPosition();
     const Vector3* p2 = corners[2]->getPosition();
@@ -32,8 +47,8 @@ void FaceBase::calculateNormal() {
 }
 
 void FaceBase::calculateTangentSpace() {
-    std::vector<VertexBase*> corners;
-    getCornerVertices(corners);
+    VertexBase* corners[3];
+    firstThreeCorners(corners);
     const Vector3* p0 = corners[0]->getPosition();
     const Vector3* p1 = corners[1]->getPosition();
     const Vector3* p2 = corners[2]->getPosition();

@@ -38,6 +38,10 @@ public:
     Vector3 normal;
     Vector3 tangent;
     Vector3 binormal;
+
+private:
+    // The first three corners by the same rule, without allocating.
+    void firstThreeCorners(VertexBase* corners[3]) const;
 };
 
 class TriFace : public FaceBase {

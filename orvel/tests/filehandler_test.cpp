@@ -127,6 +127,12 @@ TEST_F(FileHandlerTest, MissingFileIsReportedOnEveryAttempt) {
         EXPECT_EQ(layer::assertionCount(), attempt);
     }
     EXPECT_EQ(FileHandler::instance()->find("nothere.bin"), nullptr);
+
+    // A folder is not a file, under either path.
+    fs::create_directory("data/folder");
+    const std::vector<std::string> log = logOf([] { EXPECT_EQ(FileName("folder").getData(), nullptr); });
+    EXPECT_EQ(log.front(), "Log:\tCouldn't open file \"folder\"!");
+    EXPECT_EQ(FileHandler::instance()->find("folder"), nullptr);
 }
 
 TEST_F(FileHandlerTest, CopyingANameDoesNotLoad) {

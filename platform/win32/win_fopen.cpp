@@ -1,5 +1,7 @@
 #include <wincrt.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <string>
 
@@ -11,5 +13,13 @@ FILE* win_fopen(const char* path, const char* mode) {
     std::string name = path;
     for (char& c : name)
         if (c == '\\') c = '/';
-    return std::fopen(name.c_str(), mode);
+    FILE* file = std::fopen(name.c_str(), mode);
+    // As on Windows, a folder does not open as a file stream.
+    struct stat info;
+    if (file != nullptr && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        errno = EACCES;
+        return nullptr;
+    }
+    return file;
 }
