@@ -20,7 +20,12 @@ constexpr int kDeviceBlockFrames = 1024;
 constexpr int kDummyBlockFrames = 256;
 constexpr const char* kDriverVariable = "SDL_AUDIODRIVER";
 
-bool headless() { return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"); }
+bool variableSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && value[0] != '\0';
+}
+
+bool headless() { return !variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY"); }
 
 // Sets an environment variable for the duration of a scope, then restores it.
 class ScopedVariable {
@@ -56,7 +61,7 @@ bool usingDummyDriver() {
 
 std::unique_ptr<AudioOutput> AudioOutput::open(MixFunction mix) {
     std::unique_ptr<AudioOutput> output(new AudioOutput(std::move(mix)));
-    const char* preferred = headless() && !std::getenv(kDriverVariable) ? "dummy" : nullptr;
+    const char* preferred = headless() && !variableSet(kDriverVariable) ? "dummy" : nullptr;
     if (initAudio(preferred)) {
         if (output->start()) return output;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
