@@ -8,3 +8,17 @@ if(TARGET orvel_demo)
     SOURCES spine_letterbox_test.cpp
     LIBS orvel_demo orvel_empty_client)
 endif()
+
+# The engine with the empty client, headless, for the music's 48 seconds.
+if(ORVEL_BUILD_TESTS AND TARGET orvel_empty)
+  add_test(NAME spine_end_to_end
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/spine_end_to_end.sh $<TARGET_FILE:orvel_empty>
+            ${CMAKE_SOURCE_DIR}/demos/velmora/data/kelvara.mp3)
+  set_tests_properties(spine_end_to_end PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
+endif()
+
+if(TARGET orvel_demo)
+  orvel_add_test(spine_window_test
+    SOURCES spine_window_test.cpp
+    LIBS orvel_demo orvel_empty_client)
+endif()
