@@ -24,7 +24,9 @@ TEST(Mp3Stream, SeekLandsOnTheSamplesThatReadingThroughGives) {
     // Read the whole track in blocks that do not divide the ring, so reads straddle its wrap.
     std::vector<float> track;
     std::vector<float> block(1000 * kOutputChannels);
-    while (std::size_t got = stream.read(block.data(), 1000)) track.insert(track.end(), block.begin(), block.begin() + got * kOutputChannels);
+    while (std::size_t got = stream.read(block.data(), 1000)) {
+        track.insert(track.end(), block.begin(), block.begin() + got * kOutputChannels);
+    }
     ASSERT_EQ(track.size(), stream.lengthFrames() * kOutputChannels);
 
     for (std::size_t frame : {0u, 12345u, 100000u, 132000u}) {
