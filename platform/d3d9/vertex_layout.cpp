@@ -53,7 +53,7 @@ bool layoutFromElements(const D3DVERTEXELEMENT9* elements, VertexLayout* layout,
         list.push_back(*e);
         if (e->Stream == kEndStream) break;
         if (list.size() > MAXD3DDECLLENGTH) return false;
-        TypeFormat format;
+        TypeFormat format{};
         const int location = attributeLocation(e->Usage, e->UsageIndex);
         if (!typeFormat(e->Type, &format) || location < 0 || e->Stream >= kStreamCount) return false;
         for (const VertexAttribute& a : result.attributes)
@@ -76,7 +76,7 @@ bool elementsFromFvf(DWORD fvf, std::vector<D3DVERTEXELEMENT9>* elements) {
     std::vector<D3DVERTEXELEMENT9> list;
     WORD offset = 0;
     auto add = [&](BYTE type, BYTE usage, BYTE index) {
-        TypeFormat format;
+        TypeFormat format{};
         typeFormat(type, &format);
         list.push_back({0, offset, type, D3DDECLMETHOD_DEFAULT, usage, index});
         offset = WORD(offset + format.bytes);

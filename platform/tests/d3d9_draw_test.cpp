@@ -72,6 +72,7 @@ TEST_F(DrawTest, FormatsSampleWithTheirSwizzles) {
         {D3DFMT_A8, {0x7F}, 0x7F000000},                          // (0, 0, 0, a)
         {D3DFMT_L8, {0x7F}, 0xFF7F7F7F},                          // (l, l, l, 1)
         {D3DFMT_A8L8, {0x20, 0x90}, 0x90202020},                  // (l, l, l, a)
+        {D3DFMT_R32F, {0, 0, 0, 0}, 0xFF00FFFF},                  // (r, 1, 1, 1), r = 0.0f
     };
     IDirect3DSurface9* target = useRenderTarget(0);
     device->SetRenderState(D3DRS_ZENABLE, FALSE);
@@ -281,6 +282,30 @@ TEST_F(DrawTest, ShaderBindingWritesEveryRenderTarget) {
     d3d9gl::setShaderBinding(device, nullptr);
     drawQuad(-1, -1, 1, 1, 0.0f, 0xFFFFFFFF);
     EXPECT_EQ(surfacePixel(first, 4, 4), 0xFFFFFFFFu);
+}
+
+TEST_F(DrawTest, RenderTargetSampledWhileBoundDoesNotFail) {
+    IDirect3DSurface9* target = useRenderTarget(0);
+    IDirect3DBaseTexture9* texture = nullptr;
+    IDirect3DTexture9* owner = nullptr;
+    ASSERT_EQ(device->CreateTexture(kWidth, kHeight, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                    &owner, nullptr),
+              D3D_OK);
+    keep(owner);
+    texture = owner;
+    IDirect3DSurface9* level = nullptr;
+    ASSERT_EQ(owner->GetSurfaceLevel(0, &level), D3D_OK);
+    keep(level);
+    ASSERT_EQ(device->SetRenderTarget(2, level), D3D_OK);
+    ASSERT_EQ(device->SetTexture(0, texture), D3D_OK);  // render target 2 and texture 0 at once
+    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    drawTexturedQuad(-1, -1, 1, 1);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF010101, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(surfacePixel(target, 0, 0), 0xFF010101u);
+
+    EXPECT_NE(d3d9gl::glTextureName(texture), 0u);
+    EXPECT_EQ(d3d9gl::glTextureTarget(texture), unsigned(GL_TEXTURE_2D));
+    EXPECT_EQ(d3d9gl::glTextureName(nullptr), 0u);
 }
 
 TEST_F(DrawTest, DeclarationInputsExpandAsDirect3DDoes) {
