@@ -1,0 +1,6 @@
+# Scene graph: nodes, meshes and their modifiers, owned meshes, mesh instances and materials, cameras.
+orvel_add_test(orvel_scene_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/scene_support.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/scene_node_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/scene_camera_test.cpp
+  LIBS orvel_gfx orvel_demo orvel_empty_client)
