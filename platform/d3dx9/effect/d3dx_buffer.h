@@ -1,0 +1,30 @@
+// ID3DXBuffer: a block of bytes (here: NUL-terminated compiler messages).
+#pragma once
+
+#include <d3dx9.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace d3dx {
+
+class Buffer final : public ID3DXBuffer {
+public:
+    // The text and a terminating NUL.
+    static ID3DXBuffer* fromText(const std::string& text);
+
+    ULONG AddRef() override { return ++references_; }
+    ULONG Release() override;
+    LPVOID GetBufferPointer() override { return bytes_.data(); }
+    DWORD GetBufferSize() override { return DWORD(bytes_.size()); }
+
+private:
+    Buffer() = default;
+    ~Buffer() override = default;
+
+    std::atomic<ULONG> references_{1};
+    std::vector<char> bytes_;
+};
+
+}  // namespace d3dx

@@ -1,0 +1,72 @@
+// D3DXCreateEffect and D3DXCreateEffectFromFileA/W: source text or the compiled form.
+#include "../call_text.h"
+#include "../file_access.h"
+#include "../fx/effect_compiler.h"
+#include "d3dx_buffer.h"
+#include "effect.h"
+
+#include <layer/trace.h>
+
+namespace {
+
+// Name of effect text that comes from memory, in messages.
+const char* const kMemoryName = "memory";
+
+HRESULT compile(IDirect3DDevice9* device, const std::string& bytes, const std::string& name, LPD3DXEFFECT* effect,
+                LPD3DXBUFFER* errors) {
+    d3d9gl::makeCurrent(device);
+    fx::CompiledEffect compiled;
+    std::string errorText;
+    if (!fx::compileEffect(bytes, name, &compiled, &errorText)) {
+        if (errors != nullptr) *errors = d3dx::Buffer::fromText(errorText);
+        return E_FAIL;
+    }
+    *effect = d3dx::Effect::create(device, std::move(compiled));
+    return D3D_OK;
+}
+
+// The checks every entry point makes first; false with *result set when the call ends there.
+bool rejected(const char* method, const std::string& arguments, IDirect3DDevice9* device, LPD3DXEFFECT* effect,
+              LPD3DXBUFFER* errors, HRESULT* result) {
+    layer::traceCall(std::string(method) + "(" + arguments + ")");
+    if (errors != nullptr) *errors = nullptr;
+    if (effect != nullptr) *effect = nullptr;
+    if (layer::takeFault(method, result)) return true;
+    *result = D3DERR_INVALIDCALL;
+    return device == nullptr || effect == nullptr;
+}
+
+HRESULT fromFile(const char* method, const std::string& path, IDirect3DDevice9* device, LPD3DXEFFECT* effect,
+                 LPD3DXBUFFER* errors) {
+    HRESULT result;
+    if (rejected(method, d3dx::quoted(path.c_str()), device, effect, errors, &result)) return result;
+    std::string bytes;
+    if (path.empty() || !d3dx::readFile(path, &bytes)) return D3DERR_NOTFOUND;
+    return compile(device, bytes, path, effect, errors);
+}
+
+}  // namespace
+
+HRESULT WINAPI D3DXCreateEffect(IDirect3DDevice9* device, LPCVOID srcData, UINT srcDataLen,
+                                const D3DXMACRO* /*defines*/, LPD3DXINCLUDE /*include*/, DWORD /*flags*/,
+                                LPD3DXEFFECTPOOL /*pool*/, LPD3DXEFFECT* effect, LPD3DXBUFFER* compilationErrors) {
+    HRESULT result;
+    if (rejected("D3DXCreateEffect", d3dx::pointer(srcData) + ", " + std::to_string(srcDataLen), device, effect,
+                 compilationErrors, &result))
+        return result;
+    if (srcData == nullptr || srcDataLen == 0) return D3DERR_INVALIDCALL;
+    const std::string bytes(static_cast<const char*>(srcData), srcDataLen);
+    return compile(device, bytes, kMemoryName, effect, compilationErrors);
+}
+
+HRESULT WINAPI D3DXCreateEffectFromFileA(IDirect3DDevice9* device, LPCSTR srcFile, const D3DXMACRO* /*defines*/,
+                                         LPD3DXINCLUDE /*include*/, DWORD /*flags*/, LPD3DXEFFECTPOOL /*pool*/,
+                                         LPD3DXEFFECT* effect, LPD3DXBUFFER* compilationErrors) {
+    return fromFile("D3DXCreateEffectFromFileA", d3dx::localPath(srcFile), device, effect, compilationErrors);
+}
+
+HRESULT WINAPI D3DXCreateEffectFromFileW(IDirect3DDevice9* device, LPCWSTR srcFile, const D3DXMACRO* /*defines*/,
+                                         LPD3DXINCLUDE /*include*/, DWORD /*flags*/, LPD3DXEFFECTPOOL /*pool*/,
+                                         LPD3DXEFFECT* effect, LPD3DXBUFFER* compilationErrors) {
+    return fromFile("D3DXCreateEffectFromFileW", d3dx::localPath(srcFile), device, effect, compilationErrors);
+}

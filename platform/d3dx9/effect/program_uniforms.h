@@ -1,0 +1,34 @@
+// Where one linked program keeps each parameter, and the upload of the values to it.
+#pragma once
+
+#include "../fx/parameter_layout.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace d3dx {
+
+// Texture parameter k is sampled from texture unit kFirstEffectTextureUnit + k.
+int textureUnitOf(size_t slot);
+
+class ProgramUniforms {
+public:
+    // Looks up every leaf parameter (GL reflection only tells which ones the program reads)
+    // and points each sampler at its texture unit.
+    ProgramUniforms(unsigned program, const fx::ParameterLayout& layout);
+
+    // Matrices go up exactly as stored (row by row), so GLSL's `M * v` is the row-vector product v · M.
+    void upload(const uint8_t* block) const;
+    unsigned program() const { return program_; }
+
+private:
+    struct Uniform {
+        int location;
+        fx::ValueKind kind;
+        uint32_t offset;
+    };
+    unsigned program_;
+    std::vector<Uniform> uniforms_;
+};
+
+}  // namespace d3dx

@@ -1,0 +1,50 @@
+#include "file_access.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace d3dx {
+
+namespace {
+
+void appendUtf8(std::string* out, char32_t c) {
+    if (c < 0x80) {
+        *out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out += static_cast<char>(0xC0 | (c >> 6));
+        *out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out += static_cast<char>(0xE0 | (c >> 12));
+        *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out += static_cast<char>(0xF0 | (c >> 18));
+        *out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string localPath(const char* name) {
+    std::string path = name != nullptr ? name : "";
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+std::string localPath(const wchar_t* name) {
+    std::string utf8;
+    for (const wchar_t* p = name; p != nullptr && *p != 0; ++p) appendUtf8(&utf8, static_cast<char32_t>(*p));
+    return localPath(utf8.c_str());
+}
+
+bool readFile(const std::string& path, std::string* bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+}  // namespace d3dx

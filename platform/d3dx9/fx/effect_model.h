@@ -1,0 +1,83 @@
+// What an effect file declares: types, parameters, techniques with passes, GLSL code.
+#pragma once
+
+#include <d3d9.h>
+
+#include <string>
+#include <vector>
+
+namespace fx {
+
+enum class ValueKind { Bool, Int, Float, Float2, Float3, Float4, Float3x3, Float4x4, Texture, Struct };
+
+struct TypeRef {
+    ValueKind kind = ValueKind::Float;
+    int structIndex = -1;  // into EffectModel::structs when kind is Struct
+};
+
+// A named value of a type, optionally an array (a parameter or a struct member).
+struct Field {
+    std::string name;
+    TypeRef type;
+    int arraySize = 0;  // 0: a single value
+    int line = 0;
+};
+
+struct StructDecl {
+    std::string name;
+    std::vector<Field> members;
+    int line = 0;
+};
+
+// Sampling of a texture parameter; Direct3D's sampler defaults.
+struct SamplerSettings {
+    DWORD addressU = D3DTADDRESS_WRAP;
+    DWORD addressV = D3DTADDRESS_WRAP;
+    DWORD minFilter = D3DTEXF_POINT;
+    DWORD magFilter = D3DTEXF_POINT;
+    DWORD mipFilter = D3DTEXF_NONE;
+};
+
+struct ParameterDecl {
+    Field field;
+    std::vector<double> initialValue;  // every scalar in declaration order; empty: all zero
+    SamplerSettings sampler;           // texture parameters only
+};
+
+struct StateAssignment {
+    D3DRENDERSTATETYPE state;
+    DWORD value;
+    int line = 0;
+};
+
+struct PassDecl {
+    std::string name;
+    std::string vertexShader;  // GLSL function names
+    std::string pixelShader;
+    std::vector<StateAssignment> states;  // one entry per state: its last assignment
+    int line = 0;
+};
+
+struct TechniqueDecl {
+    std::string name;
+    std::vector<PassDecl> passes;
+    int line = 0;
+};
+
+struct GlslChunk {
+    std::string text;
+    int firstLine = 1;  // file line of text's first character
+};
+
+struct EffectModel {
+    std::vector<StructDecl> structs;
+    std::vector<ParameterDecl> parameters;
+    std::vector<TechniqueDecl> techniques;
+    std::vector<GlslChunk> glsl;
+};
+
+// Number of scalars (floats, ints, bools) in one value of the type; 0 for textures.
+int scalarCount(const EffectModel& model, const TypeRef& type);
+int scalarCount(const EffectModel& model, const Field& field);
+
+}  // namespace fx

@@ -1,0 +1,266 @@
+#include "glsl_source.h"
+
+#include <cctype>
+#include <set>
+
+namespace fx {
+
+namespace {
+
+bool isIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Cuts one chunk into items.
+class Splitter {
+public:
+    Splitter(const GlslChunk& chunk, std::vector<GlslItem>* items)
+        : text_(chunk.text), line_(chunk.firstLine), items_(*items) {}
+
+    void run() {
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (skipComment()) continue;
+            if (c == '\n') {
+                ++line_;
+                ++pos_;
+                atLineStart_ = true;
+                continue;
+            }
+            if (std::isspace(static_cast<unsigned char>(c))) {
+                ++pos_;
+                continue;
+            }
+            if (c == '#' && atLineStart_ && !inItem_) {
+                preprocessorLine();
+                continue;
+            }
+            atLineStart_ = false;
+            if (!inItem_) startItem();
+            if (isIdentifierStart(c)) {
+                identifier();
+                continue;
+            }
+            if (std::isdigit(static_cast<unsigned char>(c))) {
+                while (pos_ < text_.size() && (isIdentifierChar(text_[pos_]) || text_[pos_] == '.')) ++pos_;
+                lastSignificant_ = '0';
+                continue;
+            }
+            symbol(c);
+            ++pos_;
+        }
+        if (inItem_) finishItem(text_.size());
+    }
+
+private:
+    bool skipComment() {
+        if (text_.compare(pos_, 2, "//") == 0) {
+            while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+            return true;
+        }
+        if (text_.compare(pos_, 2, "/*") == 0) {
+            pos_ += 2;
+            while (pos_ < text_.size() && text_.compare(pos_, 2, "*/") != 0) {
+                if (text_[pos_] == '\n') ++line_;
+                ++pos_;
+            }
+            pos_ = pos_ < text_.size() ? pos_ + 2 : pos_;
+            return true;
+        }
+        return false;
+    }
+
+    void preprocessorLine() {
+        GlslItem item;
+        item.line = line_;
+        const size_t start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != '\n') {
+            if (text_[pos_] == '\\' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') {
+                ++line_;
+                ++pos_;
+            }
+            ++pos_;
+        }
+        item.text = text_.substr(start, pos_ - start);
+        collectIdentifiers(&item);
+        items_.push_back(std::move(item));
+    }
+
+    void startItem() {
+        inItem_ = true;
+        start_ = pos_;
+        current_ = GlslItem{};
+        current_.line = line_;
+        braces_ = parens_ = 0;
+        sawAssignment_ = false;
+        isFunction_ = false;
+        lastIdentifier_.clear();
+        lastSignificant_ = 0;
+    }
+
+    void identifier() {
+        const size_t start = pos_;
+        while (pos_ < text_.size() && isIdentifierChar(text_[pos_])) ++pos_;
+        lastIdentifier_ = text_.substr(start, pos_ - start);
+        current_.identifiers.push_back(lastIdentifier_);
+        lastSignificant_ = 'a';
+    }
+
+    void symbol(char c) {
+        const bool topLevel = braces_ == 0 && parens_ == 0;
+        if (c == '=' && topLevel) sawAssignment_ = true;
+        if (c == '(' && topLevel && current_.function.empty() && !sawAssignment_ && lastSignificant_ == 'a' &&
+            lastIdentifier_ != "layout")
+            current_.function = lastIdentifier_;
+        if (c == '(') ++parens_;
+        if (c == ')') --parens_;
+        if (c == '{') {
+            if (braces_ == 0 && lastSignificant_ == ')') isFunction_ = true;
+            ++braces_;
+        }
+        lastSignificant_ = c;
+        if (c == '}' && --braces_ == 0 && isFunction_) {
+            finishItem(pos_ + 1);
+        } else if (c == ';' && braces_ == 0 && parens_ == 0) {
+            finishItem(pos_ + 1);
+        }
+    }
+
+    void finishItem(size_t end) {
+        current_.text = text_.substr(start_, end - start_);
+        items_.push_back(std::move(current_));
+        inItem_ = false;
+    }
+
+    static void collectIdentifiers(GlslItem* item) {
+        const std::string& t = item->text;
+        for (size_t i = 0; i < t.size();) {
+            if (isIdentifierStart(t[i])) {
+                const size_t start = i;
+                while (i < t.size() && isIdentifierChar(t[i])) ++i;
+                item->identifiers.push_back(t.substr(start, i - start));
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    const std::string& text_;
+    size_t pos_ = 0;
+    int line_;
+    std::vector<GlslItem>& items_;
+    bool atLineStart_ = true;
+    bool inItem_ = false;
+    size_t start_ = 0;
+    GlslItem current_;
+    int braces_ = 0;
+    int parens_ = 0;
+    bool sawAssignment_ = false;
+    bool isFunction_ = false;
+    std::string lastIdentifier_;
+    char lastSignificant_ = 0;
+};
+
+// Every function name that `entry` and the declarations reach.
+std::set<std::string> reachableFunctions(const std::vector<GlslItem>& items, const std::string& entry) {
+    std::set<std::string> reached;
+    std::vector<std::string> pending{entry};
+    for (const GlslItem& item : items)
+        if (item.function.empty()) pending.insert(pending.end(), item.identifiers.begin(), item.identifiers.end());
+    while (!pending.empty()) {
+        const std::string name = pending.back();
+        pending.pop_back();
+        if (!reached.insert(name).second) continue;
+        for (const GlslItem& item : items)
+            if (item.function == name) pending.insert(pending.end(), item.identifiers.begin(), item.identifiers.end());
+    }
+    return reached;
+}
+
+// "varying" declares a stage output in the vertex stage and an input in the pixel stage.
+std::string withVaryings(const std::string& text, Stage stage) {
+    static const std::string kWord = "varying";
+    const std::string replacement = stage == Stage::Vertex ? "out" : "in";
+    std::string result;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (isIdentifierStart(text[i])) {
+            size_t end = i;
+            while (end < text.size() && isIdentifierChar(text[end])) ++end;
+            const std::string word = text.substr(i, end - i);
+            result += word == kWord ? replacement : word;
+            i = end;
+        } else {
+            result += text[i++];
+        }
+    }
+    return result;
+}
+
+std::string lineDirective(int line) { return "#line " + std::to_string(line) + "\n"; }
+
+std::string arraySuffix(const Field& field) {
+    return field.arraySize > 0 ? "[" + std::to_string(field.arraySize) + "]" : "";
+}
+
+}  // namespace
+
+std::vector<GlslItem> splitGlsl(const std::vector<GlslChunk>& chunks) {
+    std::vector<GlslItem> items;
+    for (const GlslChunk& chunk : chunks) Splitter(chunk, &items).run();
+    return items;
+}
+
+bool definesFunction(const std::vector<GlslItem>& items, const std::string& name) {
+    for (const GlslItem& item : items)
+        if (item.function == name && item.text.back() == '}') return true;
+    return false;
+}
+
+std::string glslTypeName(const EffectModel& model, const TypeRef& type) {
+    switch (type.kind) {
+        case ValueKind::Bool: return "bool";
+        case ValueKind::Int: return "int";
+        case ValueKind::Float: return "float";
+        case ValueKind::Float2: return "vec2";
+        case ValueKind::Float3: return "vec3";
+        case ValueKind::Float4: return "vec4";
+        case ValueKind::Float3x3: return "mat3";
+        case ValueKind::Float4x4: return "mat4";
+        case ValueKind::Texture: return "sampler2D";
+        case ValueKind::Struct: return model.structs[type.structIndex].name;
+    }
+    return "float";
+}
+
+std::string stageSource(const EffectModel& model, const std::vector<GlslItem>& items, Stage stage,
+                        const std::string& entry, int passLine) {
+    std::string source = "#version 450 core\n";
+    for (const StructDecl& decl : model.structs) {
+        source += lineDirective(decl.line) + "struct " + decl.name + " {";
+        for (const Field& member : decl.members)
+            source += " " + glslTypeName(model, member.type) + " " + member.name + arraySuffix(member) + ";";
+        source += " };\n";
+    }
+    for (const ParameterDecl& parameter : model.parameters) {
+        const Field& field = parameter.field;
+        source += lineDirective(field.line) + "uniform " + glslTypeName(model, field.type) + " " + field.name +
+                  arraySuffix(field) + ";\n";
+    }
+    source += lineDirective(passLine);
+    if (stage == Stage::Vertex) {
+        for (const VertexInput& input : kVertexInputs)
+            source += "layout(location = " + std::to_string(input.location) + ") in vec4 " + input.name + ";\n";
+    } else {
+        for (int i = 0; i < kPixelOutputs; ++i)
+            source += "layout(location = " + std::to_string(i) + ") out vec4 COLOR" + std::to_string(i) + ";\n";
+    }
+    const std::set<std::string> reached = reachableFunctions(items, entry);
+    for (const GlslItem& item : items) {
+        if (!item.function.empty() && reached.count(item.function) == 0) continue;
+        source += lineDirective(item.line) + withVaryings(item.text, stage) + "\n";
+    }
+    source += lineDirective(passLine) + "void main() { " + entry + "(); }\n";
+    return source;
+}
+
+}  // namespace fx

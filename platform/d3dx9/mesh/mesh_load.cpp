@@ -1,0 +1,29 @@
+// D3DXLoadMeshFromXW: a .x file as one mesh in the device's buffers.
+#include "../call_text.h"
+#include "../file_access.h"
+#include "d3dx_mesh.h"
+#include "x_import.h"
+
+#include <layer/trace.h>
+
+HRESULT WINAPI D3DXLoadMeshFromXW(LPCWSTR fileName, DWORD options, IDirect3DDevice9* device,
+                                  LPD3DXBUFFER* adjacency, LPD3DXBUFFER* materials, LPD3DXBUFFER* effectInstances,
+                                  DWORD* numMaterials, LPD3DXMESH* mesh) {
+    const std::string path = d3dx::localPath(fileName);
+    layer::traceCall("D3DXLoadMeshFromXW(" + d3dx::quoted(path.c_str()) + ", " + d3dx::hex(options) + ")");
+    HRESULT injected;
+    if (layer::takeFault("D3DXLoadMeshFromXW", &injected)) return injected;
+    // Adjacency, materials and effect instances are not produced.
+    for (LPD3DXBUFFER* unused : {adjacency, materials, effectInstances})
+        if (unused != nullptr) *unused = nullptr;
+    if (numMaterials != nullptr) *numMaterials = 0;
+    if (mesh == nullptr) return D3DERR_INVALIDCALL;
+    *mesh = nullptr;
+    if (device == nullptr || fileName == nullptr) return D3DERR_INVALIDCALL;
+
+    d3dx::MeshData data;
+    const HRESULT hr = d3dx::importXFile(path, &data);
+    if (FAILED(hr)) return hr;
+    return d3dx::Mesh::create(device, options, d3dx::declarationFromFvf(data.fvf), data.vertices.data(),
+                              data.vertexCount, data.indices, data.attributes, mesh);
+}

@@ -1,0 +1,208 @@
+// The effect language without a device: parsing, parameter names and layout, stage sources.
+#include <fx/compiled_form.h>
+#include <fx/diagnostics.h>
+#include <fx/effect_parser.h>
+#include <fx/glsl_source.h>
+#include <fx/parameter_layout.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using fx::ValueKind;
+
+const char* const kEffect = R"(// lit objects
+struct Material { float4 ambient; float specularPower; };
+struct PointLight { float3 position; float4 color; float attConst; float attLin; float attQuad; };
+Material material = { {0.1, 0.2, 0.3, 1}, 16 };
+PointLight pointLight[10];
+float4x4 matrixPalette[8];
+float3x3 normalMatrix;
+float radius = 0.01f;
+int pointLightAmount = 3;
+bool enableParallax = true;
+texture tex { AddressU = Clamp; MinFilter = Linear; MipFilter = Point; };
+
+technique Lit {
+    pass p0 {
+        VertexShader = litVS; PixelShader = litPS;
+        ZWriteEnable = true; CullMode = None; ZWriteEnable = false;
+        ColorWriteEnable = Red | Green | Blue; SrcBlend = srcalpha; DestBlend = 6;
+    }
+    pass { VertexShader = litVS; PixelShader = litPS; }
+}
+technique Plain { pass p0 { VertexShader = litVS; PixelShader = litPS; } }
+
+glsl {
+    varying vec2 uv;
+    vec4 shade(vec4 c) { return c * radius; }
+    void litVS() { gl_Position = matrixPalette[0] * POSITION0; uv = TEXCOORD0.xy; }
+    void litPS() { COLOR0 = shade(texture(tex, uv)); if (dFdx(uv.x) > 1.0) discard; }
+}
+)";
+
+fx::EffectModel parsed(const char* text) {
+    fx::EffectModel model;
+    fx::Diagnostic error;
+    EXPECT_TRUE(fx::parseEffect(text, &model, &error)) << error.line << ": " << error.message;
+    return model;
+}
+
+TEST(EffectLanguage, ReadsDeclarationsTechniquesAndGlsl) {
+    const fx::EffectModel model = parsed(kEffect);
+    ASSERT_EQ(model.structs.size(), 2u);
+    EXPECT_EQ(model.structs[1].name, "PointLight");
+    ASSERT_EQ(model.parameters.size(), 8u);
+    EXPECT_EQ(model.parameters[1].field.arraySize, 10);
+    EXPECT_EQ(model.parameters[1].field.type.kind, ValueKind::Struct);
+    EXPECT_EQ(model.parameters[0].initialValue, (std::vector<double>{0.1, 0.2, 0.3, 1, 16}));
+    EXPECT_EQ(model.parameters[6].initialValue, (std::vector<double>{1}));
+
+    const fx::SamplerSettings& sampler = model.parameters[7].sampler;
+    EXPECT_EQ(sampler.addressU, DWORD(D3DTADDRESS_CLAMP));
+    EXPECT_EQ(sampler.addressV, DWORD(D3DTADDRESS_WRAP));  // Direct3D's default
+    EXPECT_EQ(sampler.minFilter, DWORD(D3DTEXF_LINEAR));
+    EXPECT_EQ(sampler.mipFilter, DWORD(D3DTEXF_POINT));
+
+    ASSERT_EQ(model.techniques.size(), 2u);
+    const fx::PassDecl& pass = model.techniques[0].passes[0];
+    EXPECT_EQ(pass.vertexShader, "litVS");
+    EXPECT_EQ(pass.pixelShader, "litPS");
+    EXPECT_EQ(pass.line, 14);
+    // One entry per state, holding its last assignment.
+    const std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>> expected = {
+        {D3DRS_ZWRITEENABLE, 0}, {D3DRS_CULLMODE, D3DCULL_NONE}, {D3DRS_COLORWRITEENABLE, 7},
+        {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA}, {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}};
+    ASSERT_EQ(pass.states.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(pass.states[i].state, expected[i].first);
+        EXPECT_EQ(pass.states[i].value, expected[i].second);
+    }
+    EXPECT_EQ(model.techniques[0].passes[1].name, "");
+    ASSERT_EQ(model.glsl.size(), 1u);
+    EXPECT_EQ(model.glsl[0].firstLine, 23);
+}
+
+TEST(EffectLanguage, ErrorsNameTheLine) {
+    const struct {
+        const char* source;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"float4x4 m;\nflaot4 c;\n", 2, "unknown type 'flaot4'"},
+        {"float a\nfloat b;\n", 2, "expected ';' before 'float'"},
+        {"float3 v = {1, 2};\n", 1, "'v' needs 3 initial values, not 2"},
+        {"struct S { texture t; };\n", 1, "a struct cannot hold a texture"},
+        {"float a;\n\nfloat a;\n", 3, "parameter 'a' is already declared"},
+        {"float a[0];\n", 1, "array size must be"},
+        {"texture t { Filter = Linear; };\n", 1, "unknown sampler state 'Filter'"},
+        {"technique T {\n pass {\n  VertexShader = v; PixelShader = p;\n  ZWrite = true;\n }\n}\n", 4,
+         "unknown pass state 'ZWrite'"},
+        {"technique T { pass {\n VertexShader = v; PixelShader = p; ZFunc = Sometimes; } }\n", 2,
+         "'Sometimes' is no value of ZFunc"},
+        {"technique T {\n pass { VertexShader = v; }\n}\n", 2, "a pass needs a VertexShader and a PixelShader"},
+        {"technique T { }\n", 1, "technique 'T' has no pass"},
+        {"float a;\n", 2, "the effect has no technique"},  // at the end of the file
+        {"technique T { pass { VertexShader = v; PixelShader = p; } }\nglsl {\n void v() {\n", 2,
+         "glsl block has no closing '}'"},
+        {"@\n", 1, "unexpected '@'"},
+    };
+    for (const auto& c : cases) {
+        fx::EffectModel model;
+        fx::Diagnostic error;
+        EXPECT_FALSE(fx::parseEffect(c.source, &model, &error)) << c.source;
+        EXPECT_EQ(error.line, c.line) << c.source;
+        EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
+        EXPECT_EQ(error.message.rfind("error: ", 0), 0u) << error.message;
+    }
+}
+
+TEST(EffectLanguage, ParameterNamesReachMembersAndElements) {
+    const fx::EffectModel model = parsed(kEffect);
+    const fx::ParameterLayout layout(model);
+    for (const char* name : {"material", "material.ambient", "pointLight", "pointLight[3]", "pointLight[3].position",
+                             "pointLight[9].attQuad", "matrixPalette[7]", "tex", "normalMatrix"})
+        EXPECT_NE(layout.find(name), nullptr) << name;
+    for (const char* name : {"pointLight[10]", "pointLight[3].pos", "pointLight.position", "material.ambient.x",
+                             "matrixPalette[8]", "pointLight[-1]", "Material", "", "radius "})
+        EXPECT_EQ(layout.find(name), nullptr) << name;
+
+    // Material (5 floats) first, then ten lights of 10 floats each.
+    const fx::ParameterNode* light3 = layout.find("pointLight[3].position");
+    EXPECT_EQ(light3->offset, (5 + 3 * 10) * 4u);
+    EXPECT_EQ(light3->size, 12u);
+    EXPECT_EQ(layout.find("pointLight")->size, 10 * 10 * 4u);
+    EXPECT_EQ(layout.find("matrixPalette[7]")->offset, (5 + 100 + 7 * 16) * 4u);
+    EXPECT_TRUE(layout.find("pointLight")->floatsOnly);
+    EXPECT_FALSE(layout.find("pointLightAmount")->floatsOnly);
+    EXPECT_EQ(layout.find("tex")->offset, 0u);  // texture slot 0
+    EXPECT_EQ(layout.textures().size(), 1u);
+}
+
+TEST(EffectLanguage, InitialValuesFillTheBlock) {
+    const fx::EffectModel model = parsed(kEffect);
+    const fx::ParameterLayout layout(model);
+    const uint8_t* block = layout.initialBlock().data();
+    auto floatAt = [&](const char* name, int i) {
+        float f;
+        std::memcpy(&f, block + layout.find(name)->offset + 4 * i, 4);
+        return f;
+    };
+    auto intAt = [&](const char* name) {
+        int32_t v;
+        std::memcpy(&v, block + layout.find(name)->offset, 4);
+        return v;
+    };
+    EXPECT_FLOAT_EQ(floatAt("material.ambient", 2), 0.3f);
+    EXPECT_FLOAT_EQ(floatAt("material.specularPower", 0), 16.0f);
+    EXPECT_FLOAT_EQ(floatAt("radius", 0), 0.01f);
+    EXPECT_EQ(intAt("pointLightAmount"), 3);
+    EXPECT_EQ(intAt("enableParallax"), 1);
+    EXPECT_FLOAT_EQ(floatAt("pointLight[2].color", 3), 0.0f);
+}
+
+TEST(EffectLanguage, StagesHoldOnlyTheFunctionsTheirEntryReaches) {
+    const fx::EffectModel model = parsed(kEffect);
+    const std::vector<fx::GlslItem> items = fx::splitGlsl(model.glsl);
+    EXPECT_TRUE(fx::definesFunction(items, "litVS"));
+    EXPECT_FALSE(fx::definesFunction(items, "missing"));
+
+    const std::string vertex = fx::stageSource(model, items, fx::Stage::Vertex, "litVS", 15);
+    EXPECT_EQ(vertex.rfind("#version 450 core\n", 0), 0u);
+    EXPECT_NE(vertex.find("void litVS()"), std::string::npos);
+    EXPECT_EQ(vertex.find("void litPS()"), std::string::npos);
+    EXPECT_EQ(vertex.find("vec4 shade("), std::string::npos);
+    EXPECT_NE(vertex.find("out vec2 uv;"), std::string::npos);
+    EXPECT_NE(vertex.find("layout(location = 3) in vec4 TEXCOORD0;"), std::string::npos);
+    EXPECT_NE(vertex.find("uniform PointLight pointLight[10];"), std::string::npos);
+    EXPECT_NE(vertex.find("struct PointLight { vec3 position; vec4 color;"), std::string::npos);
+
+    const std::string pixel = fx::stageSource(model, items, fx::Stage::Pixel, "litPS", 15);
+    EXPECT_NE(pixel.find("vec4 shade("), std::string::npos);
+    EXPECT_EQ(pixel.find("void litVS()"), std::string::npos);
+    EXPECT_NE(pixel.find("in vec2 uv;"), std::string::npos);
+    EXPECT_NE(pixel.find("layout(location = 1) out vec4 COLOR1;"), std::string::npos);
+    // Items keep their file lines.
+    EXPECT_NE(pixel.find("#line 27\nvoid litPS()"), std::string::npos);
+    EXPECT_NE(pixel.find("uniform sampler2D tex;"), std::string::npos);
+}
+
+TEST(EffectLanguage, MessagesStayShort) {
+    std::vector<fx::Diagnostic> many(40, fx::Diagnostic{12, "error: " + std::string(100, 'x')});
+    const std::string text = fx::formatDiagnostics("kookos.fx", many);
+    EXPECT_LT(text.size(), 600u);
+    EXPECT_EQ(text.rfind("kookos.fx(12): error: xxx", 0), 0u);
+    EXPECT_EQ(text.back(), '\n');
+}
+
+TEST(EffectLanguage, CompiledFormCarriesNameAndSource) {
+    std::string name, source;
+    EXPECT_TRUE(fx::decodeCompiled(fx::encodeCompiled("Bloom.fx", kEffect), &name, &source));
+    EXPECT_EQ(name, "Bloom.fx");
+    EXPECT_EQ(source, kEffect);
+    EXPECT_FALSE(fx::decodeCompiled(kEffect, &name, &source));
+}
+
+}  // namespace
