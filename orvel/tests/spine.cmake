@@ -22,3 +22,11 @@ if(TARGET orvel_demo)
     SOURCES spine_window_test.cpp
     LIBS orvel_demo orvel_empty_client)
 endif()
+
+if(TARGET orvel_demo)
+  orvel_add_test(spine_loop_test
+    SOURCES spine_loop_test.cpp
+    LIBS orvel_demo)
+  target_compile_definitions(spine_loop_test PRIVATE
+    ORVEL_TEST_MUSIC="${CMAKE_SOURCE_DIR}/demos/velmora/data/kelvara.mp3")
+endif()

@@ -13,6 +13,10 @@ struct LetterboxCase {
     D3DVIEWPORT9 expected;
 };
 
+void PrintTo(const LetterboxCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height << " aspect " << c.aspectRatio;
+}
+
 class Letterbox : public testing::TestWithParam<LetterboxCase> {};
 
 TEST_P(Letterbox, FitsTheAspectIntoTheBackBuffer) {
