@@ -1,0 +1,48 @@
+#include "gfx/mesh.h"
+
+#include "demo/resourcehandler.h"
+#include "gfx/meshimpl.h"
+
+#include <d3dx9.h>
+
+namespace orvel {
+
+void Mesh::loadFromD3DXMesh(ID3DXMesh* source) {
+    std::vector<VertexBase*>* vertices = nullptr;
+    std::vector<Edge*>* edges = nullptr;
+    std::vector<FaceBase*>* faces = nullptr;
+    getDataPtr(vertices);
+    getDataPtr(edges);
+    getDataPtr(faces);
+
+    D3DVERTEXELEMENT9* declaration = getVertexDeclaration();
+    ID3DXMesh* clone = nullptr;
+    source->CloneMesh(D3DXMESH_32BIT, declaration, ResourceHandler::get()->getDevice(), &clone);
+    delete[] declaration;
+    if (!clone) {
+        return;  // nothing to read from
+    }
+
+    IDirect3DIndexBuffer9* indexBuffer = nullptr;
+    IDirect3DVertexBuffer9* vertexBuffer = nullptr;
+    clone->GetIndexBuffer(&indexBuffer);
+    clone->GetVertexBuffer(&vertexBuffer);
+    const int vertexCount = static_cast<int>(clone->GetNumVertices());
+    const int faceCount = static_cast<int>(clone->GetNumFaces());
+
+    void* vertexData = nullptr;
+    void* indexData = nullptr;
+    vertexBuffer->Lock(0, 0, &vertexData, D3DLOCK_READONLY);
+    indexBuffer->Lock(0, 0, &indexData, D3DLOCK_READONLY);
+    impl->gpu->fillFromArrays(static_cast<VertexData*>(vertexData), static_cast<INDEX*>(indexData), vertexCount,
+                              3 * faceCount, 1.0f);
+    indexBuffer->Unlock();
+    vertexBuffer->Unlock();
+
+    indexBuffer->Release();
+    vertexBuffer->Release();
+    clone->Release();
+    impl->syncState = GpuDataSet;
+}
+
+}  // namespace orvel
