@@ -131,7 +131,9 @@ TEST_F(FrameTest, PresentKeepsWorkingAndIsPacedWithoutVsync) {
     for (int i = 0; i < 7; ++i) ASSERT_EQ(paced->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     // Six full frame intervals at least (with a display, vsync paces at the display's rate).
-    if (layer::isHeadless()) EXPECT_GE(elapsed, std::chrono::milliseconds(90));
+    if (layer::isHeadless()) {
+        EXPECT_GE(elapsed, std::chrono::milliseconds(90));
+    }
     paced->Release();
     setenv("ORVEL_NO_VSYNC", "1", 1);
 }
