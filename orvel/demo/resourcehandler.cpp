@@ -39,6 +39,7 @@ void ResourceHandler::destroy() {
 
 void ResourceHandler::cleanup() {
     ORVEL_LOG("ResourceHandler::cleanup");
+    cleanupMeshes();
     // The owned meshes, then the owned textures, then the owned render targets and the pool
     // are deleted here, each with its count line, before the device goes.
     if (impl->device) {

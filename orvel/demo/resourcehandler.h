@@ -7,6 +7,10 @@
 
 struct ResourceHandlerImpl;
 
+namespace orvel {
+class Mesh;
+}
+
 class ResourceHandler {
 public:
     // The singleton, created on the first call; never deleted.
@@ -21,12 +25,18 @@ public:
     // Shutdown: cleans up, then logs the end.
     void destroy();
 
+    // Owned meshes: made here, deleted here or at the clean-up.
+    orvel::Mesh* createMesh(int32_t maxVert, int32_t maxTri);
+    orvel::Mesh* createMesh();
+    void deleteMesh(orvel::Mesh* mesh);
+
 private:
     ResourceHandler();
     ResourceHandler(const ResourceHandler&) = delete;
     ResourceHandler& operator=(const ResourceHandler&) = delete;
 
     void cleanup();
+    void cleanupMeshes();
 
     ResourceHandlerImpl* impl;
 };
