@@ -30,3 +30,15 @@ if(TARGET orvel_demo)
   target_compile_definitions(spine_loop_test PRIVATE
     ORVEL_TEST_MUSIC="${CMAKE_SOURCE_DIR}/demos/velmora/data/kelvara.mp3")
 endif()
+
+# Whole runs of WinMain, one per program: the engine keeps its singletons for the process.
+if(TARGET orvel_demo)
+  orvel_add_test(spine_run_test
+    SOURCES spine_run_test.cpp
+    LIBS orvel_demo)
+  target_compile_definitions(spine_run_test PRIVATE
+    ORVEL_TEST_MUSIC="${CMAKE_SOURCE_DIR}/demos/velmora/data/kelvara.mp3")
+  orvel_add_test(spine_nomusic_test
+    SOURCES spine_nomusic_test.cpp
+    LIBS orvel_demo)
+endif()

@@ -48,6 +48,8 @@ Log:	ResourceHandler destroyed.
 Log:	Deleting window instance.
 Log:	Releasing logger.
 Closing the log..."
-[ "$(tail -n 10 log.txt)" = "$expected_end" ] || fail "the log does not end with the shutdown in order"
+# The owned resources' count lines ("Cleaning up ...") are left out of the comparison.
+shutdown=$(grep -v '^Log:	Cleaning up ' log.txt | tail -n 10)
+[ "$shutdown" = "$expected_end" ] || fail "the log does not end with the shutdown in order"
 
 echo "ran $seconds s, $frame_rate_lines frame-rate lines"
