@@ -1,5 +1,7 @@
 #include "call_text.h"
 
+#include <d3dx9.h>
+
 #include <cstdio>
 
 namespace d3dx {
@@ -12,11 +14,7 @@ std::string number(double value) {
     return buffer;
 }
 
-std::string hex(DWORD value) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "0x%X", unsigned(value));
-    return buffer;
-}
+std::string count(UINT value) { return value == D3DX_DEFAULT ? "D3DX_DEFAULT" : std::to_string(value); }
 
 std::string pointer(const void* p) { return p == nullptr ? "NULL" : "ptr"; }
 

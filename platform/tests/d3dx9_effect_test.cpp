@@ -265,9 +265,11 @@ TEST_F(EffectTest, CallsAreTracedAndFaultsInjected) {
     layer::injectFault("Begin", D3DERR_INVALIDCALL);
     UINT passes = 0;
     EXPECT_EQ(effect->Begin(&passes, 0), D3DERR_INVALIDCALL);
-    const std::vector<std::string>& lines = layer::traceLines();
-    for (const char* expected : {"SetFloat(\"radius\", 0.5)", "SetTechnique(\"Second\")", "Begin(ptr, 0x0)"})
-        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+    EXPECT_EQ(effect->BeginPass(0), D3DERR_INVALIDCALL);  // the faulted Begin did nothing
+    // Calls answered by a fault are not recorded.
+    const std::vector<std::string> expected = {"GetFloatArray(\"radius\", 1)", "SetFloat(\"radius\", 0.5)",
+                                               "SetTechnique(\"Second\")", "BeginPass(0)"};
+    EXPECT_EQ(layer::traceLines(), expected);
 }
 
 TEST_F(DeviceTest, CompileErrorsNameFileAndLine) {

@@ -3,8 +3,6 @@
 #include "../call_text.h"
 #include "../fx/glsl_source.h"
 
-#include <layer/trace.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -17,14 +15,6 @@ static_assert([] {
         if (d3d9gl::attributeLocation(input.usage, input.usageIndex) != input.location) return false;
     return true;
 }(), "effect inputs must use the device's attribute locations");
-
-// Records the call (arguments are only formatted while the trace is on) and answers a
-// pending injected fault.
-template <typename Arguments>
-bool faulted(const char* method, Arguments arguments, HRESULT* result) {
-    if (layer::traceEnabled()) layer::traceCall(std::string(method) + "(" + arguments() + ")");
-    return layer::takeFault(method, result);
-}
 
 std::vector<fx::SamplerSettings> samplersOf(const fx::EffectModel& model) {
     std::vector<fx::SamplerSettings> samplers;
@@ -93,7 +83,7 @@ D3DXHANDLE Effect::GetCurrentTechnique() {
 
 HRESULT Effect::Begin(UINT* passes, DWORD flags) {
     HRESULT hr;
-    if (faulted("Begin", [&] { return pointer(passes) + ", " + hex(flags); }, &hr)) return hr;
+    if (faulted("Begin", [&] { return pointer(passes) + ", " + std::to_string(flags); }, &hr)) return hr;
     if (begunTechnique_ >= 0) return D3DERR_INVALIDCALL;
     begunTechnique_ = currentTechnique_;
     const fx::TechniqueDecl& begun = technique(begunTechnique_);

@@ -5,8 +5,6 @@
 #include "d3dx_buffer.h"
 #include "effect.h"
 
-#include <layer/trace.h>
-
 namespace {
 
 // Name of effect text that comes from memory, in messages.
@@ -26,12 +24,12 @@ HRESULT compile(IDirect3DDevice9* device, const std::string& bytes, const std::s
 }
 
 // The checks every entry point makes first; false with *result set when the call ends there.
-bool rejected(const char* method, const std::string& arguments, IDirect3DDevice9* device, LPD3DXEFFECT* effect,
+template <typename Arguments>
+bool rejected(const char* method, Arguments arguments, IDirect3DDevice9* device, LPD3DXEFFECT* effect,
               LPD3DXBUFFER* errors, HRESULT* result) {
-    layer::traceCall(std::string(method) + "(" + arguments + ")");
     if (errors != nullptr) *errors = nullptr;
     if (effect != nullptr) *effect = nullptr;
-    if (layer::takeFault(method, result)) return true;
+    if (d3dx::faulted(method, arguments, result)) return true;
     *result = D3DERR_INVALIDCALL;
     return device == nullptr || effect == nullptr;
 }
@@ -39,7 +37,7 @@ bool rejected(const char* method, const std::string& arguments, IDirect3DDevice9
 HRESULT fromFile(const char* method, const std::string& path, IDirect3DDevice9* device, LPD3DXEFFECT* effect,
                  LPD3DXBUFFER* errors) {
     HRESULT result;
-    if (rejected(method, d3dx::quoted(path.c_str()), device, effect, errors, &result)) return result;
+    if (rejected(method, [&] { return d3dx::quoted(path.c_str()); }, device, effect, errors, &result)) return result;
     std::string bytes;
     if (path.empty() || !d3dx::readFile(path, &bytes)) return D3DERR_NOTFOUND;
     return compile(device, bytes, path, effect, errors);
@@ -51,8 +49,8 @@ HRESULT WINAPI D3DXCreateEffect(IDirect3DDevice9* device, LPCVOID srcData, UINT 
                                 const D3DXMACRO* /*defines*/, LPD3DXINCLUDE /*include*/, DWORD /*flags*/,
                                 LPD3DXEFFECTPOOL /*pool*/, LPD3DXEFFECT* effect, LPD3DXBUFFER* compilationErrors) {
     HRESULT result;
-    if (rejected("D3DXCreateEffect", d3dx::pointer(srcData) + ", " + std::to_string(srcDataLen), device, effect,
-                 compilationErrors, &result))
+    if (rejected("D3DXCreateEffect", [&] { return d3dx::pointer(srcData) + ", " + std::to_string(srcDataLen); },
+                 device, effect, compilationErrors, &result))
         return result;
     if (srcData == nullptr || srcDataLen == 0) return D3DERR_INVALIDCALL;
     const std::string bytes(static_cast<const char*>(srcData), srcDataLen);

@@ -12,8 +12,9 @@ namespace {
 void unpack(const std::string& bytes, const std::string& fileName, std::string* name, std::string* source) {
     *name = fileName;
     if (!decodeCompiled(bytes, name, source)) *source = bytes;
-    // The text ends at a NUL, as a C string's bytes would.
+    // The text ends at a NUL, as a C string's bytes would; a UTF-8 byte order mark is skipped.
     *source = source->c_str();
+    if (source->compare(0, 3, "\xEF\xBB\xBF") == 0) source->erase(0, 3);
 }
 
 }  // namespace

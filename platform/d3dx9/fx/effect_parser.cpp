@@ -14,6 +14,7 @@ namespace fx {
 namespace {
 
 constexpr int kMaxArraySize = 4096;
+constexpr int kMaxNesting = 16;
 
 struct ParseError {
     Diagnostic diagnostic;
@@ -163,13 +164,14 @@ private:
     }
 
     // number | true | false | '{' list '}' | type '(' list ')', flattened.
-    void parseInitializer(std::vector<double>* values) {
+    void parseInitializer(std::vector<double>* values, int depth = 0) {
         Token token = scanner_.next();
         if (token.text == "{" || (isTypeName(token.text) && accept("("))) {
+            if (depth == kMaxNesting) fail(token.line, "initial value nested too deeply");
             const std::string close = token.text == "{" ? "}" : ")";
             if (accept(close)) return;
             for (;;) {
-                parseInitializer(values);
+                parseInitializer(values, depth + 1);
                 if (accept(close)) return;
                 expect(",");
                 if (accept(close)) return;  // trailing comma

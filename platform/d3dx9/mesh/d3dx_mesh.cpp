@@ -2,8 +2,6 @@
 
 #include "../call_text.h"
 
-#include <layer/trace.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -95,9 +93,8 @@ void Mesh::findFaceRuns() {
 }
 
 HRESULT Mesh::DrawSubset(DWORD attribId) {
-    layer::traceCall("DrawSubset(" + std::to_string(attribId) + ")");
     HRESULT injected;
-    if (layer::takeFault("DrawSubset", &injected)) return injected;
+    if (faulted("DrawSubset", [&] { return std::to_string(attribId); }, &injected)) return injected;
     HRESULT hr = D3D_OK;
     if (fvf_ != 0) {
         hr = device_->SetFVF(fvf_);
@@ -135,9 +132,10 @@ HRESULT Mesh::GetDevice(IDirect3DDevice9** device) {
 
 HRESULT Mesh::CloneMesh(DWORD options, const D3DVERTEXELEMENT9* declaration, IDirect3DDevice9* device,
                         ID3DXMesh** cloneMesh) {
-    layer::traceCall("CloneMesh(" + hex(options) + ", " + pointer(declaration) + ")");
     HRESULT injected;
-    if (layer::takeFault("CloneMesh", &injected)) return injected;
+    if (faulted("CloneMesh", [&] { return std::to_string(options) + ", " + pointer(declaration) + ", " + pointer(device); },
+                &injected))
+        return injected;
     if (cloneMesh == nullptr) return D3DERR_INVALIDCALL;
     *cloneMesh = nullptr;
     const Declaration to = declarationFrom(declaration);

@@ -4,15 +4,14 @@
 #include "d3dx_mesh.h"
 #include "x_import.h"
 
-#include <layer/trace.h>
-
 HRESULT WINAPI D3DXLoadMeshFromXW(LPCWSTR fileName, DWORD options, IDirect3DDevice9* device,
                                   LPD3DXBUFFER* adjacency, LPD3DXBUFFER* materials, LPD3DXBUFFER* effectInstances,
                                   DWORD* numMaterials, LPD3DXMESH* mesh) {
     const std::string path = d3dx::localPath(fileName);
-    layer::traceCall("D3DXLoadMeshFromXW(" + d3dx::quoted(path.c_str()) + ", " + d3dx::hex(options) + ")");
     HRESULT injected;
-    if (layer::takeFault("D3DXLoadMeshFromXW", &injected)) return injected;
+    if (d3dx::faulted("D3DXLoadMeshFromXW", [&] { return d3dx::quoted(path.c_str()) + ", " + std::to_string(options); },
+                      &injected))
+        return injected;
     // Adjacency, materials and effect instances are not produced.
     for (LPD3DXBUFFER* unused : {adjacency, materials, effectInstances})
         if (unused != nullptr) *unused = nullptr;

@@ -2,8 +2,6 @@
 #include "../call_text.h"
 #include "image.h"
 
-#include <layer/trace.h>
-
 #include <algorithm>
 
 namespace {
@@ -37,11 +35,15 @@ HRESULT fillLevels(IDirect3DTexture9* texture, Image level, D3DFORMAT format) {
 
 HRESULT WINAPI D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT mipLevels, DWORD usage,
                                  D3DFORMAT format, D3DPOOL pool, LPDIRECT3DTEXTURE9* texture) {
-    layer::traceCall("D3DXCreateTexture(" + std::to_string(width) + ", " + std::to_string(height) + ", " +
-                     std::to_string(mipLevels) + ", " + d3dx::hex(usage) + ", " + std::to_string(format) + ", " +
-                     std::to_string(pool) + ")");
     HRESULT injected;
-    if (layer::takeFault("D3DXCreateTexture", &injected)) return injected;
+    if (d3dx::faulted("D3DXCreateTexture",
+                      [&] {
+                          return std::to_string(width) + ", " + std::to_string(height) + ", " +
+                                 std::to_string(mipLevels) + ", " + std::to_string(usage) + ", " +
+                                 std::to_string(format) + ", " + std::to_string(pool);
+                      },
+                      &injected))
+        return injected;
     if (texture == nullptr) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     if (device == nullptr) return D3DERR_INVALIDCALL;
@@ -54,12 +56,16 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPC
                                                    DWORD /*mipFilter*/, D3DCOLOR /*colorKey*/,
                                                    D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* /*palette*/,
                                                    LPDIRECT3DTEXTURE9* texture) {
-    layer::traceCall("D3DXCreateTextureFromFileInMemoryEx(" + d3dx::pointer(srcData) + ", " +
-                     std::to_string(srcDataSize) + ", " + d3dx::hex(width) + ", " + d3dx::hex(height) + ", " +
-                     d3dx::hex(mipLevels) + ", " + d3dx::hex(usage) + ", " + std::to_string(format) + ", " +
-                     std::to_string(pool) + ")");
     HRESULT injected;
-    if (layer::takeFault("D3DXCreateTextureFromFileInMemoryEx", &injected)) return injected;
+    if (d3dx::faulted("D3DXCreateTextureFromFileInMemoryEx",
+                      [&] {
+                          return d3dx::pointer(srcData) + ", " + std::to_string(srcDataSize) + ", " +
+                                 d3dx::count(width) + ", " + d3dx::count(height) + ", " + d3dx::count(mipLevels) +
+                                 ", " + std::to_string(usage) + ", " + std::to_string(format) + ", " +
+                                 std::to_string(pool);
+                      },
+                      &injected))
+        return injected;
     if (texture == nullptr) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     if (device == nullptr) return D3DERR_INVALIDCALL;
