@@ -321,6 +321,47 @@ TEST_F(MainLoopTest, FrameRateLineOnceMoreThanFiveSecondsOfFramesAddUp) {
     EXPECT_EQ(logged(), std::vector<std::string>{"Log:\tFPS @ 6.0s: 1.0"});
 }
 
+struct FrameCallFault {
+    const char* name;
+    const char* method;
+    int faults;  // the frame's first SetViewport and Clear go unchecked and take the first fault
+    const char* reportedCall;
+};
+
+class FrameCallFaults : public MainLoopTest, public testing::WithParamInterface<FrameCallFault> {};
+
+TEST_P(FrameCallFaults, OnlyTheCheckedCallsReportAndTheFrameGoesOn) {
+    const FrameCallFault& fault = GetParam();
+    startMusic(0);
+    for (int i = 0; i < fault.faults; i++) {
+        layer::injectFault(fault.method, D3DERR_INVALIDCALL);
+    }
+    passAt(16);
+    layer::clearFaults();
+
+    EXPECT_EQ(updates.size(), 1u);
+    const std::vector<std::string> lines = logged();
+    if (!fault.reportedCall) {
+        EXPECT_TRUE(lines.empty());
+        return;
+    }
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "ERROR:\t");
+    EXPECT_EQ(lines[2], std::string("\"") + fault.reportedCall + "\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, FrameCallFaults,
+    testing::Values(FrameCallFault{"wholeWindowViewport", "SetViewport", 1, nullptr},
+                    FrameCallFault{"wholeWindowClear", "Clear", 1, nullptr},
+                    FrameCallFault{"letterboxViewport", "SetViewport", 2,
+                                   "device->SetViewport( &window->getDefaultViewport() )"},
+                    FrameCallFault{"letterboxClear", "Clear", 2,
+                                   "device->Clear(0, NULL, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, "
+                                   "D3DCOLOR_ARGB( 128,0,0,0), 1.0f, 0)"},
+                    FrameCallFault{"present", "Present", 1, "device->Present(NULL, NULL, NULL, NULL)"}),
+    [](const testing::TestParamInfo<FrameCallFault>& info) { return std::string(info.param.name); });
+
 TEST_F(MainLoopTest, BTwiceRestoresTheMuteState) {
     startMusic(0);
     bool mute = true;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <layer/sdl_video.h>
 #include <layer/trace.h>
 #include <layer/win32_testing.h>
 
@@ -235,6 +236,24 @@ TEST_F(WindowDevice, NoDeviceAtAllIsReportedAndStopsTheLoopBeforeItStarts) {
               "D3DCREATE_MULTITHREADED|D3DCREATE_SOFTWARE_VERTEXPROCESSING, &dx_params, "
               "ResourceHandler::instance()->getDevicePointer())\"");
     EXPECT_EQ(entry[3], " DXGetErrorString: \"D3DERR_NOTAVAILABLE\"");
+}
+
+TEST_F(WindowDevice, RefusedDisplayModeFallsBackToWindowedWithAWarning) {
+    if (!layer::isHeadless()) {
+        GTEST_SKIP() << "a display may accept the mode";
+    }
+    window = new D3DWindow();
+    InitOptions& options = window->getImpl()->options;
+    options = InitOptions{640, 480, 32, true, "spine device", 640 / 480.0f};
+    layer::setTraceEnabled(true);
+    window->create(options);
+
+    EXPECT_TRUE(logHas("Warning:\tCouldn't change display-settings, fallback to windowed."));
+    const auto boxes = layer::capturedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(":\tCouldn't change display-settings, fallback to windowed."), std::string::npos);
+    EXPECT_NE(ResourceHandler::instance()->getDevice(), nullptr);
+    EXPECT_FALSE(window->isQuitRequested());
 }
 
 TEST_F(WindowDevice, SecondDestroyOnlyLogsTheCleanUp) {
