@@ -81,28 +81,33 @@ protected:
 };
 
 TEST_F(MeshTest, OneTriangleKeepsTheFilesData) {
-    ASSERT_EQ(load(d3dx9test::dataPath("d3dx9_triangle.x")), D3D_OK);
-    EXPECT_EQ(mesh->GetNumVertices(), 3u);
-    EXPECT_EQ(mesh->GetNumFaces(), 1u);
-    EXPECT_EQ(mesh->GetFVF(), DWORD(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1));
-    EXPECT_EQ(mesh->GetNumBytesPerVertex(), 32u);
-    EXPECT_EQ(mesh->GetOptions(), 0u);
-    EXPECT_EQ(indexFormat(mesh), D3DFMT_INDEX16);
-    // Left-handed positions and normals, v downwards, corners in the file's (clockwise) order.
-    EXPECT_EQ(vertexField<Vec3>(mesh, 0), (std::vector<Vec3>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9.5f}}));
-    EXPECT_EQ(vertexField<Vec3>(mesh, 12), (std::vector<Vec3>{{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}));
-    const std::vector<Vec2> uv = {{0, 0.25f}, {1, 0.5f}, {0.5f, 1}};
-    const std::vector<Vec2> loaded = vertexField<Vec2>(mesh, 24);
-    for (size_t i = 0; i < uv.size(); ++i) {
-        EXPECT_FLOAT_EQ(loaded[i].u, uv[i].u);
-        EXPECT_FLOAT_EQ(loaded[i].v, uv[i].v);
+    for (const char* file : {"d3dx9_triangle.x", "d3dx9_triangle_bin.x"}) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(load(d3dx9test::dataPath(file)), D3D_OK);
+        EXPECT_EQ(mesh->GetNumVertices(), 3u);
+        EXPECT_EQ(mesh->GetNumFaces(), 1u);
+        EXPECT_EQ(mesh->GetFVF(), DWORD(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1));
+        EXPECT_EQ(mesh->GetNumBytesPerVertex(), 32u);
+        EXPECT_EQ(mesh->GetOptions(), 0u);
+        EXPECT_EQ(indexFormat(mesh), D3DFMT_INDEX16);
+        // Left-handed positions and normals, v downwards, corners in the file's (clockwise) order.
+        EXPECT_EQ(vertexField<Vec3>(mesh, 0), (std::vector<Vec3>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9.5f}}));
+        EXPECT_EQ(vertexField<Vec3>(mesh, 12), (std::vector<Vec3>{{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}));
+        const std::vector<Vec2> uv = {{0, 0.25f}, {1, 0.5f}, {0.5f, 1}};
+        const std::vector<Vec2> loaded = vertexField<Vec2>(mesh, 24);
+        for (size_t i = 0; i < uv.size(); ++i) {
+            EXPECT_FLOAT_EQ(loaded[i].u, uv[i].u);
+            EXPECT_FLOAT_EQ(loaded[i].v, uv[i].v);
+        }
+        EXPECT_EQ(indices(mesh), (std::vector<uint32_t>{0, 1, 2}));
+        D3DVERTEXELEMENT9 declaration[MAXD3DDECLLENGTH];
+        ASSERT_EQ(mesh->GetDeclaration(declaration), D3D_OK);
+        EXPECT_EQ(declaration[2].Usage, D3DDECLUSAGE_TEXCOORD);
+        EXPECT_EQ(declaration[2].Offset, 24);
+        EXPECT_EQ(declaration[3].Stream, 0xFF);
+        mesh->Release();
+        mesh = nullptr;
     }
-    EXPECT_EQ(indices(mesh), (std::vector<uint32_t>{0, 1, 2}));
-    D3DVERTEXELEMENT9 declaration[MAXD3DDECLLENGTH];
-    ASSERT_EQ(mesh->GetDeclaration(declaration), D3D_OK);
-    EXPECT_EQ(declaration[2].Usage, D3DDECLUSAGE_TEXCOORD);
-    EXPECT_EQ(declaration[2].Offset, 24);
-    EXPECT_EQ(declaration[3].Stream, 0xFF);
 }
 
 TEST_F(MeshTest, PolygonsBecomeFansGroupedByMaterial) {
