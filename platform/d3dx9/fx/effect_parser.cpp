@@ -236,9 +236,10 @@ private:
             const Token name = expectIdentifier("a pass state");
             expect("=");
             const ValueWords words = readValueWords();
-            if (strcasecmp(name.text.c_str(), "VertexShader") == 0 || strcasecmp(name.text.c_str(), "PixelShader") == 0) {
+            const bool vertex = strcasecmp(name.text.c_str(), "VertexShader") == 0;
+            if (vertex || strcasecmp(name.text.c_str(), "PixelShader") == 0) {
                 if (words.size() != 1) fail(name.line, name.text + " takes the name of one GLSL function");
-                (tolower(name.text[0]) == 'v' ? pass.vertexShader : pass.pixelShader) = words[0];
+                (vertex ? pass.vertexShader : pass.pixelShader) = words[0];
                 continue;
             }
             D3DRENDERSTATETYPE state;
