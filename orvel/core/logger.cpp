@@ -1,5 +1,6 @@
 #include "core/logger.h"
 
+#include <fstream>
 #include <iostream>
 
 char logBuffer[1024];

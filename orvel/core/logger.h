@@ -6,7 +6,7 @@
 #include <dxerr.h>
 
 #include <cstdio>
-#include <fstream>
+#include <iosfwd>
 #include <string>
 
 // Compiled-in report switches.
