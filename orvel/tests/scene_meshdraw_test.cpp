@@ -119,7 +119,7 @@ TEST_F(MeshDrawTest, LoadFromD3DXMeshFillsTheGpuSide) {
     mesh.loadFromD3DXMesh(source);
     source->Release();
     EXPECT_EQ(mesh.getSyncState(), Mesh::GpuDataSet);
-    EXPECT_TRUE(traced("CloneMesh(0x1, ptr)"));
+    EXPECT_TRUE(traced("CloneMesh(1, ptr, ptr)"));
 
     mesh.render();
     EXPECT_TRUE(traced("DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 5, 0, 2)"));
