@@ -40,6 +40,8 @@ void ResourceHandler::destroy() {
 void ResourceHandler::cleanup() {
     ORVEL_LOG("ResourceHandler::cleanup");
     cleanupMeshes();
+    cleanupTextures();
+    cleanupRenderTargets();
     // The owned meshes, then the owned textures, then the owned render targets and the pool
     // are deleted here, each with its count line, before the device goes.
     if (impl->device) {

@@ -1,14 +1,19 @@
 // The engine's service for graphics resources: holds the one Direct3D device and releases it at shutdown.
 #pragma once
 
+#include "core/filehandler.h"
+
 #include <d3d9.h>
 
 #include <cstdint>
+#include <vector>
 
 struct ResourceHandlerImpl;
 
 namespace orvel {
 class Mesh;
+class RenderTarget;
+class Texture;
 }
 
 class ResourceHandler {
@@ -30,6 +35,22 @@ public:
     orvel::Mesh* createMesh();
     void deleteMesh(orvel::Mesh* mesh);
 
+    // Owned textures: kept until the clean-up, whether or not their file loaded.
+    orvel::Texture* loadTexture(orvel::FileName name);
+    orvel::Texture* createTexture(int32_t width, int32_t height);
+
+    // The render-target pool. A width or height of 0 is the default size; a locked target is the
+    // caller's until it is unlocked. lockRenderTargets takes default-size A8R8G8B8 targets.
+    orvel::RenderTarget* lockRenderTarget(D3DFORMAT format);
+    orvel::RenderTarget* lockRenderTarget(int32_t width, int32_t height, D3DFORMAT format);
+    void lockRenderTargets(int32_t count, std::vector<orvel::RenderTarget*>& targets);
+    void unlockRenderTarget(orvel::RenderTarget* target);
+    void unlockRenderTargets(const std::vector<orvel::RenderTarget*>& targets);
+
+    // Render target 0 as a TGA file of the window's size.
+    void saveScreenshot(const char* fileName);
+    void saveSurfaceTGA(const char* fileName, IDirect3DSurface9* surface, int32_t width, int32_t height);
+
 private:
     ResourceHandler();
     ResourceHandler(const ResourceHandler&) = delete;
@@ -37,6 +58,11 @@ private:
 
     void cleanup();
     void cleanupMeshes();
+    void cleanupTextures();
+    void cleanupRenderTargets();
+    void lockPooledRenderTargets(int32_t width, int32_t height, D3DFORMAT format, int32_t count,
+                                 std::vector<orvel::RenderTarget*>& targets);
+    orvel::RenderTarget* createRenderTarget(int32_t width, int32_t height, D3DFORMAT format);
 
     ResourceHandlerImpl* impl;
 };

@@ -1,0 +1,57 @@
+// Helpers of the texture, render-target and drawing tests: the engine's window and device at
+// the demo's size, back-buffer read-back and what a block writes to the log.
+#pragma once
+
+#include "demo/d3dwindow.h"
+
+#include <d3d9.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace textest {
+
+constexpr int32_t kWidth = 1366;
+constexpr int32_t kHeight = 768;
+
+// The window is made once for the program (its SDL window lives until exit); each test gets a
+// fresh device on it and leaves the resource handler cleaned up.
+class EngineTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // 0xAARRGGBB, row 0 on top.
+    std::vector<uint32_t> backBuffer();
+    uint32_t pixel(int32_t x, int32_t y);
+    std::vector<uint32_t> surfacePixels(IDirect3DTexture9* texture);
+
+    IDirect3DDevice9* device = nullptr;
+};
+
+// What a block writes: the log's lines, the call texts of its Direct3D failure reports, and
+// its debug assertions (message boxes are captured, not shown).
+struct Output {
+    std::vector<std::string> log;
+    std::vector<std::string> failedCalls;
+    int assertions = 0;
+
+    bool logged(const std::string& line) const;
+    bool reported(const std::string& errorText) const;
+};
+Output outputOf(const std::function<void()>& block);
+
+// The device calls a block makes, as the layer's trace records them.
+std::vector<std::string> traceOf(const std::function<void()>& block);
+
+// The channels of 0xAARRGGBB.
+inline int alphaOf(uint32_t c) { return int(c >> 24); }
+inline int redOf(uint32_t c) { return int((c >> 16) & 0xFF); }
+inline int greenOf(uint32_t c) { return int((c >> 8) & 0xFF); }
+inline int blueOf(uint32_t c) { return int(c & 0xFF); }
+
+}  // namespace textest
