@@ -59,6 +59,8 @@ struct DrawCase {
     Lines calls;
 };
 
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
+
 class DrawCalls : public EngineTest, public testing::WithParamInterface<DrawCase> {};
 
 TEST_P(DrawCalls, AreMadeInOrder) {
@@ -116,6 +118,8 @@ struct ReportCase {
     std::function<void(Texture*)> draw;
     Lines texts;
 };
+
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 
 class FailureReports : public EngineTest, public testing::WithParamInterface<ReportCase> {};
 

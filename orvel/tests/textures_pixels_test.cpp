@@ -40,6 +40,8 @@ struct ClearCase {
     uint32_t expected;
 };
 
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+
 class Clears : public EngineTest, public testing::WithParamInterface<ClearCase> {};
 
 // Into an A8R8G8B8 target, whose alpha is kept (the back buffer's X8R8G8B8 reads alpha 255).
@@ -87,6 +89,8 @@ struct BlendCase {
     int blue;
 };
 
+void PrintTo(const BlendCase& c, std::ostream* os) { *os << c.name; }
+
 class Blending : public EngineTest, public testing::WithParamInterface<BlendCase> {};
 
 TEST_P(Blending, MixesByTexelAndFactorAlpha) {
@@ -131,6 +135,8 @@ struct BorderCase {
     const char* name;
     float border;
 };
+
+void PrintTo(const BorderCase& c, std::ostream* os) { *os << c.name; }
 
 class Border : public EngineTest, public testing::WithParamInterface<BorderCase> {};
 

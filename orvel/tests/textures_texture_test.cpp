@@ -58,6 +58,8 @@ struct SizeCase {
     D3DFORMAT d3dFormat;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
 class CreatedTexture : public EngineTest, public testing::WithParamInterface<SizeCase> {};
 
 TEST_P(CreatedTexture, IsAllocatedAtPowersOfTwo) {
@@ -183,6 +185,8 @@ struct ImageCase {
     bool grayscale;
 };
 
+void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
+
 class LoadedTexture : public EngineTest, public testing::WithParamInterface<ImageCase> {};
 
 TEST_P(LoadedTexture, TakesTheImagesSizeAndFormat) {
@@ -223,6 +227,8 @@ struct BadImageCase {
     const char* name;
     std::string bytes;
 };
+
+void PrintTo(const BadImageCase& c, std::ostream* os) { *os << c.name; }
 
 class UndecodableImage : public EngineTest, public testing::WithParamInterface<BadImageCase> {};
 
