@@ -1,0 +1,15 @@
+# Model import and the textured particle system, on the engine's window and device. The support
+# library also serves the demo's composer tests.
+if(TARGET orvel_demo AND TARGET orvel_gfx)
+  add_library(orvel_loader_support STATIC ${CMAKE_CURRENT_LIST_DIR}/loader_support.cpp)
+  target_include_directories(orvel_loader_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+  target_link_libraries(orvel_loader_support PUBLIC orvel_gfx orvel_demo GTest::gtest)
+
+  orvel_add_test(orvel_loader_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/loader_vertices_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/loader_import_test.cpp
+    LIBS orvel_loader_support orvel_empty_client)
+  target_compile_definitions(orvel_loader_tests PRIVATE
+    LOADER_DATA_DIR="${PROJECT_SOURCE_DIR}/demos/velmora/data")
+endif()
+

@@ -1,0 +1,262 @@
+// Importing small model files: the log, the node tree, the materials and the GPU vertex data.
+#include "loader_support.h"
+
+#include "demo/resourcehandler.h"
+#include "gfx/dummynode.h"
+#include "gfx/material.h"
+#include "gfx/mesh.h"
+#include "gfx/meshinstance.h"
+#include "gfx/sceneloader.h"
+#include "gfx/texture.h"
+
+#include <layer/d3d9_testing.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+using namespace orvel;
+using loadertest::callsOf;
+using loadertest::outputOf;
+using loadertest::traceOf;
+
+namespace {
+
+// Root (no mesh) > A (no mesh, moved by 5 along x) > B (scaled by 2, moved by 7 along y) with one
+// mesh: a triangle and a quad, with normals, one texture set, vertex colours and a textured material.
+std::string treeX() {
+    return std::string("xof 0303txt 0032\n"
+                       "Frame Root {\n"
+                       " FrameTransformMatrix { 1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;; }\n"
+                       " Frame A {\n"
+                       "  FrameTransformMatrix { 1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,5.0,0.0,0.0,1.0;; }\n"
+                       "  Frame B {\n"
+                       "   FrameTransformMatrix { 2.0,0.0,0.0,0.0,0.0,2.0,0.0,0.0,0.0,0.0,2.0,0.0,0.0,7.0,0.0,1.0;; }\n"
+                       "   Mesh Tri {\n"
+                       "    4; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;, 1.0;1.0;0.0;;\n"
+                       "    2; 3;0,1,2;, 4;0,1,3,2;;\n"
+                       "    MeshNormals { 4; 0.0;0.0;1.0;, 0.0;0.0;1.0;, 0.0;0.0;1.0;, 0.0;0.0;1.0;; 2; 3;0,1,2;, 4;0,1,3,2;; }\n"
+                       "    MeshTextureCoords { 4; 0.25;0.75;, 1.0;0.0;, 0.0;1.0;, 1.0;1.0;; }\n"
+                       "    MeshVertexColors { 4; 0;1.0;0.5;0.0;1.0;;, 1;0.0;0.0;1.0;0.5;;, 2;1.0;1.0;1.0;1.0;;, 3;0.0;0.0;0.0;0.0;;; }\n"
+                       "    MeshMaterialList { 1; 2; 0, 0;;\n"
+                       "     Material Red { 1.0;0.0;0.0;0.5;; 8.0; 0.2;0.3;0.4;; 0.0;0.0;0.0;;\n"
+                       "      TextureFilename { \"") +
+           LOADER_DATA_DIR + "/gravel.jpg\"; }\n"
+                             "     }\n"
+                             "    }\n"
+                             "   }\n"
+                             "  }\n"
+                             " }\n"
+                             "}\n";
+}
+
+// Two meshes outside any frame: the importer hangs both on its root node.
+const char* kTwoMeshesX =
+    "xof 0303txt 0032\n"
+    "Mesh First { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;; }\n"
+    "Mesh Second { 3; 0.0;0.0;1.0;, 1.0;0.0;1.0;, 0.0;1.0;1.0;; 1; 3;0,1,2;; }\n";
+
+// Positions only: a triangle, a quad and a line.
+const char* kPlainObj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\nf 1 2 3 4\nl 1 2\n";
+
+const char* kLitMtl = "newmtl shiny\nKa 0.1 0.2 0.3\nKd 0.4 0.5 0.6\nKs 0.7 0.8 0.9\n";
+const char* kLitObj = "mtllib lit.mtl\no thing\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl shiny\nf 1 2 3\n";
+
+std::string fixture(const std::string& name, const std::string& text) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+void expectVector(const Vector4& actual, const Vector4& expected) {
+    EXPECT_FLOAT_EQ(actual.x, expected.x);
+    EXPECT_FLOAT_EQ(actual.y, expected.y);
+    EXPECT_FLOAT_EQ(actual.z, expected.z);
+    EXPECT_FLOAT_EQ(actual.w, expected.w);
+}
+
+Mesh* meshOf(INode* instance) { return dynamic_cast<Mesh*>(instance->getChild(0)); }
+
+class LoaderImport : public loadertest::EngineTest {
+protected:
+    // The first `count` engine vertices of the buffer the last draw read.
+    std::vector<VertexData> drawnVertices(int count) {
+        std::vector<VertexData> vertices(count);
+        IDirect3DVertexBuffer9* buffer = layer::streamSource(device, 0);
+        void* data = nullptr;
+        if (!buffer || FAILED(buffer->Lock(0, 0, &data, D3DLOCK_READONLY))) return {};
+        std::memcpy(vertices.data(), data, sizeof(VertexData) * count);
+        buffer->Unlock();
+        return vertices;
+    }
+};
+
+}  // namespace
+
+TEST_F(LoaderImport, LogsItsStepsAndFlattensTheTreeBelowTheRoot) {
+    const std::string path = fixture("loader_tree.x", treeX());
+    SceneLoader loader;
+    INode* root = nullptr;
+    const auto output = outputOf([&] { root = loader.Load(path.c_str(), false, false, Matrix()); });
+
+    const std::string texture = std::string(LOADER_DATA_DIR) + "/gravel.jpg";
+    EXPECT_EQ(output.only({"SceneLoader::Load", "start load", "load " + path + ". 1 meshes and shit",
+                           "Transformating vertices :-)", "dun that ^^  (1/1)",
+                           "Diffuse texture \"" + texture + "\" loaded.", "END load"}),
+              (std::vector<std::string>{"SceneLoader::Load", "start load", "load " + path + ". 1 meshes and shit",
+                                        "Transformating vertices :-)", "dun that ^^  (1/1)",
+                                        "Diffuse texture \"" + texture + "\" loaded.", "END load"}));
+    EXPECT_EQ(output.assertions, 0);
+
+    ASSERT_NE(dynamic_cast<DummyNode*>(root), nullptr);
+    EXPECT_EQ(root, loader.rootNode);
+    EXPECT_EQ(root->getName(), "Root");
+    ASSERT_EQ(root->getChildCount(), 2);
+
+    INode* a = root->getChild(0);
+    ASSERT_NE(dynamic_cast<DummyNode*>(a), nullptr);
+    EXPECT_EQ(a->getName(), "A");
+    EXPECT_EQ(a->getChildCount(), 0);
+    EXPECT_EQ(a->getTransform().getTranslation(), Vector3(5.0f, 0.0f, 0.0f));
+
+    // B's own transform alone; A's translation is not applied to it.
+    auto* b = dynamic_cast<MeshInstance*>(root->getChild(1));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getName(), "B");
+    const Matrix local = b->getTransform();
+    EXPECT_EQ(local.getTranslation(), Vector3(0.0f, 7.0f, 0.0f));
+    EXPECT_EQ(local._11, 2.0f);
+    EXPECT_EQ(local._22, 2.0f);
+    EXPECT_EQ(local._14, 0.0f);
+    ASSERT_EQ(b->getChildCount(), 1);
+    Mesh* mesh = meshOf(b);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->getName(), "BMesh");
+    EXPECT_EQ(loader.meshes, std::vector<Mesh*>{mesh});
+    EXPECT_EQ(loader.materialIndices, std::vector<uint32_t>{0});
+
+    // The file gives no ambient colour, so the default stays.
+    ASSERT_EQ(loader.materials.size(), 1u);
+    const Material& material = b->getMaterial();
+    expectVector(material.ambient, Material().ambient);
+    expectVector(material.diffuse, Vector4(1.0f, 0.0f, 0.0f, 0.5f));
+    expectVector(material.specular, Vector4(0.2f, 0.3f, 0.4f, 1.0f));
+    ASSERT_NE(material.diffuseTexture, nullptr);
+    EXPECT_EQ(material.diffuseTexture, loader.materials[0]->diffuseTexture);
+    EXPECT_GT(material.diffuseTexture->getWidth(), 0);
+    EXPECT_EQ(material.normalMap, nullptr);
+}
+
+TEST_F(LoaderImport, MeshDrawsTheFileDataAndKeepsItsNormals) {
+    const std::string path = fixture("loader_tree.x", treeX());
+    SceneLoader loader;
+    Mesh* mesh = meshOf(loader.Load(path.c_str(), false, false, Matrix())->getChild(1));
+    ASSERT_NE(mesh, nullptr);
+
+    // The importer gives each face corner its own vertex: 3 + 4; the quad yields one triangle.
+    const auto trace = traceOf([&] { mesh->render(); });
+    EXPECT_EQ(callsOf(trace, "DrawIndexedPrimitive"),
+              std::vector<std::string>{"DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 7, 0, 2)"});
+    const std::vector<VertexData> vertices = drawnVertices(2);
+    ASSERT_EQ(vertices.size(), 2u);
+    // The importer hands over (0.25, 0.25) and normal (0, 0, -1) for the first corner.
+    EXPECT_EQ(vertices[0].color, 0xFF7F00FFu);
+    EXPECT_EQ(vertices[0].normal, Vector3(0.0f, 0.0f, -1.0f));
+    EXPECT_FLOAT_EQ(vertices[0].uv0.x, 0.25f);
+    EXPECT_FLOAT_EQ(vertices[0].uv0.y, 0.75f);
+    EXPECT_FLOAT_EQ(vertices[0].uv1.y, 0.75f);
+    EXPECT_EQ(vertices[1].color, 0x0000FF7Fu);
+
+    // The file's normals are kept: asking for normals leaves the uploaded state alone.
+    mesh->calculateNormals();
+    EXPECT_EQ(mesh->getSyncState(), Mesh::InSync);
+}
+
+TEST_F(LoaderImport, PositionsOnlyMeshIsWhiteAndComputesItsNormals) {
+    const std::string path = fixture("loader_plain.obj", kPlainObj);
+    SceneLoader loader;
+    INode* root = loader.Load(path.c_str(), false, false, Matrix());
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->getChildCount(), 1);
+    Mesh* mesh = meshOf(root->getChild(0));
+    ASSERT_NE(mesh, nullptr);
+
+    // Triangle and quad give one triangle each; the line gives none.
+    const auto trace = traceOf([&] { mesh->render(); });
+    EXPECT_EQ(callsOf(trace, "DrawIndexedPrimitive"),
+              std::vector<std::string>{"DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 9, 0, 2)"});
+    const std::vector<VertexData> vertices = drawnVertices(1);
+    ASSERT_EQ(vertices.size(), 1u);
+    EXPECT_EQ(vertices[0].color, 0xFFFFFFFFu);
+    EXPECT_EQ(vertices[0].normal, Vector3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(vertices[0].uv0.x, 0.0f);
+    EXPECT_EQ(vertices[0].uv1.y, 0.0f);
+
+    mesh->calculateNormals();
+    EXPECT_EQ(mesh->getSyncState(), Mesh::EditableChanged);
+}
+
+TEST_F(LoaderImport, MaterialColoursGoToTheirOwnFields) {
+    fixture("lit.mtl", kLitMtl);
+    const std::string path = fixture("loader_lit.obj", kLitObj);
+    SceneLoader loader;
+    INode* root = loader.Load(path.c_str(), false, false, Matrix());
+    ASSERT_NE(root, nullptr);
+    auto* thing = dynamic_cast<MeshInstance*>(root->findNode("thing"));
+    ASSERT_NE(thing, nullptr);
+    EXPECT_EQ(loader.materials.size(), 2u);
+    EXPECT_EQ(loader.materialIndices, std::vector<uint32_t>{1});
+    expectVector(thing->getMaterial().ambient, Vector4(0.1f, 0.2f, 0.3f, 1.0f));
+    expectVector(thing->getMaterial().diffuse, Vector4(0.4f, 0.5f, 0.6f, 1.0f));
+    expectVector(thing->getMaterial().specular, Vector4(0.7f, 0.8f, 0.9f, 1.0f));
+    EXPECT_EQ(thing->getMaterial().diffuseTexture, nullptr);
+}
+
+TEST_F(LoaderImport, RootWithMeshesBecomesAnUnnamedIdentityDummy) {
+    const std::string path = fixture("loader_two.x", kTwoMeshesX);
+    SceneLoader loader;
+    INode* root = loader.Load(path.c_str(), false, false, Matrix());
+    ASSERT_NE(dynamic_cast<DummyNode*>(root), nullptr);
+    EXPECT_EQ(root->getName(), "");
+    EXPECT_EQ(root->getTransform().getTranslation(), Vector3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(root->getTransform()._11, 1.0f);
+    ASSERT_EQ(root->getChildCount(), 2);
+    ASSERT_EQ(loader.meshes.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        INode* instance = root->getChild(i);
+        ASSERT_NE(dynamic_cast<MeshInstance*>(instance), nullptr);
+        EXPECT_EQ(meshOf(instance), loader.meshes[i]);
+        // Both instances carry the importer's name for its root node.
+        EXPECT_EQ(meshOf(instance)->getName(), instance->getName() + "Mesh");
+    }
+}
+
+TEST_F(LoaderImport, LaterLoadsLeaveEarlierTreesAloneAndAFailedOneEmptiesTheLists) {
+    const std::string treePath = fixture("loader_tree.x", treeX());
+    const std::string twoPath = fixture("loader_two.x", kTwoMeshesX);
+    SceneLoader loader;
+    INode* first = loader.Load(treePath.c_str(), false, false, Matrix());
+    ASSERT_NE(first, nullptr);
+    INode* second = loader.Load(twoPath.c_str(), false, false, Matrix());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(loader.meshes.size(), 2u);
+
+    const std::string missing = testing::TempDir() + "loader_missing.x";
+    INode* none = second;
+    const auto output = outputOf([&] { none = loader.Load(missing.c_str(), false, false, Matrix()); });
+    EXPECT_EQ(none, nullptr);
+    EXPECT_TRUE(output.logged("file " + missing + " sucks"));
+    EXPECT_FALSE(output.logged("END load"));
+    EXPECT_EQ(output.assertions, 0);
+    EXPECT_TRUE(loader.meshes.empty());
+    EXPECT_TRUE(loader.materials.empty());
+    EXPECT_TRUE(loader.materialIndices.empty());
+    EXPECT_EQ(loader.rootNode, nullptr);
+
+    EXPECT_EQ(first->getName(), "Root");
+    ASSERT_EQ(first->getChildCount(), 2);
+    EXPECT_EQ(first->getChild(1)->getName(), "B");
+    EXPECT_EQ(meshOf(first->getChild(1))->getName(), "BMesh");
+    EXPECT_EQ(second->getChildCount(), 2);
+}
