@@ -32,6 +32,10 @@ IDirect3DDevice9** ResourceHandler::getDevicePointer() {
     return &impl->device;
 }
 
+orvel::DDataHandler* ResourceHandler::getDDataHandler() {
+    return &impl->tweak;
+}
+
 void ResourceHandler::destroy() {
     cleanup();
     ORVEL_LOG("ResourceHandler destroyed.");

@@ -11,6 +11,7 @@
 struct ResourceHandlerImpl;
 
 namespace orvel {
+class DDataHandler;
 class Mesh;
 class RenderTarget;
 class Texture;
@@ -26,6 +27,8 @@ public:
     IDirect3DDevice9* getDevice();
     // The device slot that device creation fills.
     IDirect3DDevice9** getDevicePointer();
+    // The tweak window's record, held here.
+    orvel::DDataHandler* getDDataHandler();
 
     // Shutdown: cleans up, then logs the end.
     void destroy();

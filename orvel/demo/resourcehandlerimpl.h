@@ -1,6 +1,8 @@
 // The resource handler's private record.
 #pragma once
 
+#include "demo/ddatahandler.h"
+
 #include <d3d9.h>
 
 #include <cstdint>
@@ -15,6 +17,8 @@ class Texture;
 
 struct ResourceHandlerImpl {
     IDirect3DDevice9* device = nullptr;
+    // The tweak window and its variables.
+    orvel::DDataHandler tweak;
     // Textures created or loaded since the last clean-up.
     int32_t textureCount = 0;
     // Meshes created minus meshes deleted since the last clean-up.
@@ -28,5 +32,4 @@ struct ResourceHandlerImpl {
     std::map<orvel::RenderTarget*, bool> ownedRenderTargets;
     // The pool: targets unlocked and not locked again, oldest unlock first.
     std::list<orvel::RenderTarget*> freeRenderTargets;
-    // Still to come, right after the device: the tweak record (a DDataHandler held by value).
 };

@@ -1,13 +1,21 @@
 #include "demo/servicehooks.h"
 
-// The effect cache and the tweak window join the loop here once they exist.
+#include "demo/ddatahandler.h"
+#include "demo/resourcehandler.h"
+#include "gfx/effecthandler.h"
 
-void reloadEngineEffects() {}
-
-bool isTweakWindowOpen() {
-    return false;
+void reloadEngineEffects() {
+    orvel::EffectHandler::instance()->reloadAll();
 }
 
-void openTweakWindow() {}
+bool isTweakWindowOpen() {
+    return ResourceHandler::instance()->getDDataHandler()->isOpen();
+}
 
-void destroyEngineEffects() {}
+void openTweakWindow() {
+    ResourceHandler::instance()->getDDataHandler()->open();
+}
+
+void destroyEngineEffects() {
+    orvel::EffectHandler::destroy();
+}

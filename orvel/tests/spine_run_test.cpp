@@ -141,6 +141,7 @@ TEST(EngineRun, StartsUpPlaysFortyEightSecondsAndShutsDownInOrder) {
     EXPECT_EQ(frameRates.back(), "Log:\tFPS @ 48.0s: 1.0");
     EXPECT_EQ(shutdown, (std::vector<std::string>{"Log:\tExited main loop. * * * * * * * * * * * * * * * * *",
                                                   "Log:\t-> orvel_cleanup()", "Log:\t<- orvel_cleanup()",
+                                                  "Log:\tDeleting EffectHandler.",
                                                   "Log:\tAttempting to clean up resources.",
                                                   "Log:\tResourceHandler::cleanup", "Log:\tReleasing D3D device.",
                                                   "Log:\tResourceHandler destroyed.", "Log:\tDeleting window instance.",
