@@ -40,6 +40,17 @@ TEST_F(TweakTest, FloatVariableIsScaledByAHundredAndRoundedToHundredths) {
     EXPECT_EQ(positionOf(row.trackbar), 0);
 }
 
+TEST_F(TweakTest, ALabelLongerThanItsBufferIsCutTo99Characters) {
+    const std::string name(120, 'n');
+    DData<int>* longName = variable(name.c_str(), 42, 0, 100);
+    longName->get();
+
+    const DDataRow row = rowOf(longName, openWindow());
+
+    EXPECT_EQ(textOf(row.label), name.substr(0, 99));
+    EXPECT_EQ(longName->value, 42);
+}
+
 TEST_F(TweakTest, OpeningClampsOutOfRangeValuesAndWritesTheEndBack) {
     DData<int>* above = variable("above", 15, 0, 10);
     DData<int>* below = variable("below", -3, 0, 10);
