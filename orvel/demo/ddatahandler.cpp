@@ -24,10 +24,10 @@ void DDataHandler::refresh() {
     for (const DDataRow& row : rows) {
         if (!IsWindow(row.trackbar)) continue;
         int position = 666;
-        if (auto* f = dynamic_cast<DData<float>*>(row.data)) {
-            position = static_cast<int>(f->get() * 100);
-        } else if (auto* i = dynamic_cast<DData<int>*>(row.data)) {
-            position = i->get();
+        if (auto* floatData = dynamic_cast<DData<float>*>(row.data)) {
+            position = static_cast<int>(floatData->get() * 100);
+        } else if (auto* intData = dynamic_cast<DData<int>*>(row.data)) {
+            position = intData->get();
         } else {
             ORVEL_LOG("paska data %s", row.data->getName().c_str());
         }

@@ -13,7 +13,7 @@ namespace orvel {
 namespace {
 
 constexpr int rowHeight = 32;
-constexpr int labelSize = 100;
+constexpr int labelTextSize = 100;
 
 HMENU controlId(int id) {
     return reinterpret_cast<HMENU>(static_cast<intptr_t>(id));
@@ -50,17 +50,17 @@ void DDataHandler::open() {
         HWND trackbar = CreateWindowExA(0, "msctls_trackbar32", v->getValueText().c_str(),
                                         WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS, 4, rowHeight * index, 340, 30, window,
                                         controlId(1000 + 4 * index), instance, NULL);
-        HWND label = CreateWindowExA(0, "static", "0", WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 0, labelSize, 30, window,
+        HWND label = CreateWindowExA(0, "static", "0", WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 0, 100, 30, window,
                                      controlId(1001 + 4 * index), instance, NULL);
         rows.push_back(DDataRow{trackbar, label, v});
 
         bool ranged = true;
-        if (auto* d = dynamic_cast<DData<int>*>(v)) {
-            const int value = d->get();
-            setRange(trackbar, d->min, d->max, value);
-        } else if (auto* f = dynamic_cast<DData<float>*>(v)) {
-            const float value = f->get();
-            setRange(trackbar, static_cast<int>(f->min * 100), static_cast<int>(f->max * 100),
+        if (auto* intData = dynamic_cast<DData<int>*>(v)) {
+            const int value = intData->get();
+            setRange(trackbar, intData->min, intData->max, value);
+        } else if (auto* floatData = dynamic_cast<DData<float>*>(v)) {
+            const float value = floatData->get();
+            setRange(trackbar, static_cast<int>(floatData->min * 100), static_cast<int>(floatData->max * 100),
                      static_cast<int>(value * 100));
         } else {
             ORVEL_LOG(" *** unknown data format in runtime variable %s", v->getName().c_str());
@@ -79,12 +79,12 @@ void DDataHandler::scrolled(HWND trackbar) {
     const int position = static_cast<int>(SendMessageA(trackbar, TBM_GETPOS, 0, 0));
     DDataRow* row = findRow(trackbar);
     if (!row) return;
-    if (auto* i = dynamic_cast<DData<int>*>(row->data)) {
-        i->set(position);
-    } else if (auto* f = dynamic_cast<DData<float>*>(row->data)) {
-        f->set(static_cast<float>(position / 100.0));
+    if (auto* intData = dynamic_cast<DData<int>*>(row->data)) {
+        intData->set(position);
+    } else if (auto* floatData = dynamic_cast<DData<float>*>(row->data)) {
+        floatData->set(static_cast<float>(position / 100.0));
     }
-    char text[labelSize];
+    char text[labelTextSize];
     std::snprintf(text, sizeof(text), "%s %s", row->data->getName().c_str(), row->data->getValueText().c_str());
     SendMessageA(row->label, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }

@@ -1,5 +1,7 @@
 #include "tweak_support.h"
 
+#include <algorithm>
+
 using namespace orvel;
 using namespace tweaktest;
 
@@ -81,6 +83,33 @@ TEST_F(TweakTest, OpeningClampsOutOfRangeValuesAndWritesTheEndBack) {
     EXPECT_EQ(below->value, 0);
     EXPECT_EQ(over->value, 1.0f);
     EXPECT_EQ(under->value, -0.25f);
+}
+
+// A variable of neither engine type, counting the refresh calls it gets.
+class CountedData : public IDData {
+public:
+    using IDData::IDData;
+    std::string getValueText() override { return "counted"; }
+    void update() override { updates++; }
+    int updates = 0;
+};
+
+TEST_F(TweakTest, AVariableOfAnotherTypeGetsARowButNoRangeAndIsLogged) {
+    auto* counted = new CountedData("counted");
+    handler->registerData(counted);
+
+    size_t first = 0;
+    const std::vector<std::string> opened = logLinesOf([&] { first = openWindow(); });
+    const DDataRow row = rowOf(counted, first);
+    EXPECT_EQ(opened, std::vector<std::string>{"Log:\t *** unknown data format in runtime variable counted"});
+    EXPECT_EQ(textOf(row.trackbar), "counted");
+    EXPECT_EQ(textOf(row.label), "0");
+
+    std::vector<std::string> refreshed = logLinesOf([&] { handler->refreshAll(); });
+    EXPECT_EQ(counted->updates, 1);
+    EXPECT_EQ(std::count(refreshed.begin(), refreshed.end(), "Log:\tpaska data counted"), 1);
+    EXPECT_EQ(positionOf(row.trackbar), 100);  // 666, clamped by the default range
+    EXPECT_EQ(textOf(row.label), "counted counted");
 }
 
 TEST_F(TweakTest, DraggingATrackbarWritesTheVariableAtOnce) {
