@@ -1,0 +1,68 @@
+// Helpers of the scene-rendering tests: the engine's window and device at a small size, the
+// engine's effects in the working directory, read-back, and what a block logs and calls.
+#pragma once
+
+#include "core/vector.h"
+#include "demo/d3dwindow.h"
+
+#include <d3d9.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvel {
+class Mesh;
+class RenderTarget;
+}
+
+namespace rendertest {
+
+constexpr int32_t kWidth = 160;
+constexpr int32_t kHeight = 90;
+
+// The window is made once for the program; each test gets a fresh device, and at its end the
+// effect cache and the resource handler are cleaned up.
+class RenderTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    IDirect3DDevice9* device = nullptr;
+};
+
+// A target's pixels as 0xAARRGGBB, row 0 on top; kWidth x kHeight for the default size.
+std::vector<uint32_t> pixelsOf(orvel::RenderTarget* target);
+inline uint32_t pixelAt(const std::vector<uint32_t>& pixels, int32_t x, int32_t y) {
+    return pixels.at(size_t(y) * kWidth + size_t(x));
+}
+// Fills the whole target with one colour, or only the rectangle when one is given.
+void fill(orvel::RenderTarget* target, D3DCOLOR colour);
+void fillRect(orvel::RenderTarget* target, D3DCOLOR colour, int32_t x, int32_t y, int32_t width, int32_t height);
+
+inline int redOf(uint32_t c) { return int((c >> 16) & 0xFF); }
+inline int greenOf(uint32_t c) { return int((c >> 8) & 0xFF); }
+
+// A square of side 2 around the origin in the XY plane, normals towards -Z, GPU data only.
+orvel::Mesh* newSquareMesh();
+
+// What a block writes: log lines, the call texts of its Direct3D failure reports, and the
+// texts of its debug assertions.
+struct Output {
+    std::vector<std::string> log;
+    std::vector<std::string> failedCalls;
+    std::vector<std::string> assertions;
+
+    int count(const std::string& line) const;
+};
+Output outputOf(const std::function<void()>& block);
+
+// The device and effect calls a block makes, as the layer's trace records them.
+std::vector<std::string> traceOf(const std::function<void()>& block);
+// The lines that start with `prefix`, in order.
+std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines, const std::string& prefix);
+
+}  // namespace rendertest
