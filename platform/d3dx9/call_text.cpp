@@ -6,7 +6,10 @@
 
 namespace d3dx {
 
-std::string quoted(const char* text) { return text == nullptr ? "NULL" : "\"" + std::string(text) + "\""; }
+std::string quoted(const char* text) {
+    if (text == nullptr) return "NULL";
+    return std::string("\"").append(text).append("\"");
+}
 
 std::string number(double value) {
     char buffer[32];

@@ -1,14 +1,13 @@
 #include "glsl_source.h"
 
+#include "source_text.h"
+
 #include <cctype>
 #include <set>
 
 namespace fx {
 
 namespace {
-
-bool isIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Cuts one chunk into items.
 class Splitter {
@@ -19,7 +18,7 @@ public:
     void run() {
         while (pos_ < text_.size()) {
             const char c = text_[pos_];
-            if (skipComment()) continue;
+            if (skipComment(text_, &pos_, &line_)) continue;
             if (c == '\n') {
                 ++line_;
                 ++pos_;
@@ -52,23 +51,6 @@ public:
     }
 
 private:
-    bool skipComment() {
-        if (text_.compare(pos_, 2, "//") == 0) {
-            while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
-            return true;
-        }
-        if (text_.compare(pos_, 2, "/*") == 0) {
-            pos_ += 2;
-            while (pos_ < text_.size() && text_.compare(pos_, 2, "*/") != 0) {
-                if (text_[pos_] == '\n') ++line_;
-                ++pos_;
-            }
-            pos_ = pos_ < text_.size() ? pos_ + 2 : pos_;
-            return true;
-        }
-        return false;
-    }
-
     void preprocessorLine() {
         GlslItem item;
         item.line = line_;
@@ -196,11 +178,20 @@ std::string withVaryings(const std::string& text, Stage stage) {
     return result;
 }
 
-std::string lineDirective(int line) { return "#line " + std::to_string(line) + "\n"; }
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "text" + std::string.
+std::string lineDirective(int line) { return std::string("#line ").append(std::to_string(line)).append("\n"); }
 
 std::string arraySuffix(const Field& field) {
-    return field.arraySize > 0 ? "[" + std::to_string(field.arraySize) + "]" : "";
+    if (field.arraySize <= 0) return "";
+    return std::string("[").append(std::to_string(field.arraySize)).append("]");
 }
+
+// "type name[size]" of a parameter or struct member.
+std::string declaration(const EffectModel& model, const Field& field) {
+    return glslTypeName(model, field.type) + " " + field.name + arraySuffix(field);
+}
+
+std::string location(int index) { return std::string("layout(location = ").append(std::to_string(index)).append(")"); }
 
 }  // namespace
 
@@ -237,22 +228,19 @@ std::string stageSource(const EffectModel& model, const std::vector<GlslItem>& i
     std::string source = "#version 450 core\n";
     for (const StructDecl& decl : model.structs) {
         source += lineDirective(decl.line) + "struct " + decl.name + " {";
-        for (const Field& member : decl.members)
-            source += " " + glslTypeName(model, member.type) + " " + member.name + arraySuffix(member) + ";";
+        for (const Field& member : decl.members) source.append(" ").append(declaration(model, member)).append(";");
         source += " };\n";
     }
     for (const ParameterDecl& parameter : model.parameters) {
         const Field& field = parameter.field;
-        source += lineDirective(field.line) + "uniform " + glslTypeName(model, field.type) + " " + field.name +
-                  arraySuffix(field) + ";\n";
+        source += lineDirective(field.line) + "uniform " + declaration(model, field) + ";\n";
     }
     source += lineDirective(passLine);
     if (stage == Stage::Vertex) {
         for (const VertexInput& input : kVertexInputs)
-            source += "layout(location = " + std::to_string(input.location) + ") in vec4 " + input.name + ";\n";
+            source += location(input.location) + " in vec4 " + input.name + ";\n";
     } else {
-        for (int i = 0; i < kPixelOutputs; ++i)
-            source += "layout(location = " + std::to_string(i) + ") out vec4 COLOR" + std::to_string(i) + ";\n";
+        for (int i = 0; i < kPixelOutputs; ++i) source += location(i) + " out vec4 COLOR" + std::to_string(i) + ";\n";
     }
     const std::set<std::string> reached = reachableFunctions(items, entry);
     for (const GlslItem& item : items) {

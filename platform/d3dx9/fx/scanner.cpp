@@ -1,12 +1,12 @@
 #include "scanner.h"
 
+#include "source_text.h"
+
 #include <cctype>
 
 namespace fx {
 
 namespace {
-bool isIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 }  // namespace
 
@@ -18,16 +18,7 @@ void Scanner::skipSpaceAndComments() {
             ++pos_;
         } else if (std::isspace(static_cast<unsigned char>(c))) {
             ++pos_;
-        } else if (text_.compare(pos_, 2, "//") == 0) {
-            while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
-        } else if (text_.compare(pos_, 2, "/*") == 0) {
-            pos_ += 2;
-            while (pos_ < text_.size() && text_.compare(pos_, 2, "*/") != 0) {
-                if (text_[pos_] == '\n') ++line_;
-                ++pos_;
-            }
-            pos_ = pos_ < text_.size() ? pos_ + 2 : pos_;
-        } else {
+        } else if (!skipComment(text_, &pos_, &line_)) {
             return;
         }
     }
@@ -80,20 +71,8 @@ bool Scanner::rawBlock(std::string* body, int* firstLine) {
     *firstLine = line_;
     int depth = 1;
     while (pos_ < text_.size()) {
+        if (skipComment(text_, &pos_, &line_)) continue;
         const char c = text_[pos_];
-        if (text_.compare(pos_, 2, "//") == 0) {
-            while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
-            continue;
-        }
-        if (text_.compare(pos_, 2, "/*") == 0) {
-            pos_ += 2;
-            while (pos_ < text_.size() && text_.compare(pos_, 2, "*/") != 0) {
-                if (text_[pos_] == '\n') ++line_;
-                ++pos_;
-            }
-            pos_ = pos_ < text_.size() ? pos_ + 2 : pos_;
-            continue;
-        }
         if (c == '\n') ++line_;
         if (c == '{') ++depth;
         if (c == '}' && --depth == 0) {
