@@ -47,14 +47,6 @@ HRESULT BufferStorage::unlock() {
 VertexBuffer::VertexBuffer(Device& device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
     : DeviceChild(device, 1), storage_(length), desc_{D3DFMT_UNKNOWN, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf} {}
 
-HRESULT VertexBuffer::GetDevice(IDirect3DDevice9** device) {
-    D3D9_ENTRY("GetDevice", "%s", pointerText(device));
-    if (device == nullptr) return D3DERR_INVALIDCALL;
-    *device = &this->device();
-    (*device)->AddRef();
-    return D3D_OK;
-}
-
 D3DRESOURCETYPE VertexBuffer::GetType() {
     D3D9_TRACE("GetType", "%s", "");
     return D3DRTYPE_VERTEXBUFFER;
@@ -80,14 +72,6 @@ HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
 
 IndexBuffer::IndexBuffer(Device& device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
     : DeviceChild(device, 1), storage_(length), desc_{format, D3DRTYPE_INDEXBUFFER, usage, pool, length} {}
-
-HRESULT IndexBuffer::GetDevice(IDirect3DDevice9** device) {
-    D3D9_ENTRY("GetDevice", "%s", pointerText(device));
-    if (device == nullptr) return D3DERR_INVALIDCALL;
-    *device = &this->device();
-    (*device)->AddRef();
-    return D3D_OK;
-}
 
 D3DRESOURCETYPE IndexBuffer::GetType() {
     D3D9_TRACE("GetType", "%s", "");

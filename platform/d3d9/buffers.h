@@ -36,7 +36,6 @@ class VertexBuffer final : public DeviceChild<IDirect3DVertexBuffer9> {
 public:
     VertexBuffer(Device& device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
 
-    HRESULT GetDevice(IDirect3DDevice9** device) override;
     D3DRESOURCETYPE GetType() override;
     HRESULT Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) override;
     HRESULT Unlock() override;
@@ -55,7 +54,6 @@ class IndexBuffer final : public DeviceChild<IDirect3DIndexBuffer9> {
 public:
     IndexBuffer(Device& device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool);
 
-    HRESULT GetDevice(IDirect3DDevice9** device) override;
     D3DRESOURCETYPE GetType() override;
     HRESULT Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) override;
     HRESULT Unlock() override;

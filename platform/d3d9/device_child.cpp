@@ -1,5 +1,6 @@
 #include "device_child.h"
 
+#include "call_trace.h"
 #include "device.h"
 
 namespace d3d9gl {
@@ -26,6 +27,14 @@ ULONG ChildCounts::release() {
         device.Release();
     }
     return left;
+}
+
+HRESULT ChildCounts::getDevice(IDirect3DDevice9** device) {
+    D3D9_ENTRY("GetDevice", "%s", pointerText(device));
+    if (device == nullptr) return D3DERR_INVALIDCALL;
+    *device = &device_;
+    (*device)->AddRef();
+    return D3D_OK;
 }
 
 void ChildCounts::bind() { ++bindings_; }

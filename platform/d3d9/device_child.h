@@ -1,4 +1,4 @@
-// Reference counting of the device's children.
+// Reference counting of the device's children, and the GetDevice they share.
 //
 // Public references (AddRef/Release) hold a reference on the device while there are any,
 // so the device outlives every child the program still holds. Internal bindings (the
@@ -30,6 +30,8 @@ protected:
 
     ULONG addRef();
     ULONG release();
+    // GetDevice of every child: the device, with a reference added.
+    HRESULT getDevice(IDirect3DDevice9** device);
 
 private:
     virtual void destroy() = 0;
@@ -44,6 +46,7 @@ class DeviceChild : public Interface, public ChildCounts {
 public:
     ULONG AddRef() override { return addRef(); }
     ULONG Release() override { return release(); }
+    HRESULT GetDevice(IDirect3DDevice9** device) override { return getDevice(device); }
 
 protected:
     DeviceChild(Device& device, ULONG initialRefs) : ChildCounts(device, initialRefs) {}

@@ -31,14 +31,6 @@ void Surface::unbind() {
         DeviceChild::unbind();
 }
 
-HRESULT Surface::GetDevice(IDirect3DDevice9** device) {
-    D3D9_ENTRY("GetDevice", "%s", pointerText(device));
-    if (device == nullptr) return D3DERR_INVALIDCALL;
-    *device = &this->device();
-    (*device)->AddRef();
-    return D3D_OK;
-}
-
 D3DRESOURCETYPE Surface::GetType() {
     D3D9_TRACE("GetType", "%s", "");
     return D3DRTYPE_SURFACE;

@@ -45,14 +45,6 @@ Texture::~Texture() {
     glDeleteTextures(1, &name_);
 }
 
-HRESULT Texture::GetDevice(IDirect3DDevice9** device) {
-    D3D9_ENTRY("GetDevice", "%s", pointerText(device));
-    if (device == nullptr) return D3DERR_INVALIDCALL;
-    *device = &this->device();
-    (*device)->AddRef();
-    return D3D_OK;
-}
-
 D3DRESOURCETYPE Texture::GetType() {
     D3D9_TRACE("GetType", "%s", "");
     return D3DRTYPE_TEXTURE;

@@ -16,7 +16,6 @@ public:
     static HRESULT create(Device& device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                           D3DPOOL pool, Texture** texture);
 
-    HRESULT GetDevice(IDirect3DDevice9** device) override;
     D3DRESOURCETYPE GetType() override;
     DWORD GetLevelCount() override;
     HRESULT SetAutoGenFilterType(D3DTEXTUREFILTERTYPE filterType) override;

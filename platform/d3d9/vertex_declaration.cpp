@@ -17,14 +17,6 @@ VertexDeclaration* VertexDeclaration::create(Device& device, const D3DVERTEXELEM
     return declaration;
 }
 
-HRESULT VertexDeclaration::GetDevice(IDirect3DDevice9** device) {
-    D3D9_ENTRY("GetDevice", "%s", pointerText(device));
-    if (device == nullptr) return D3DERR_INVALIDCALL;
-    *device = &this->device();
-    (*device)->AddRef();
-    return D3D_OK;
-}
-
 HRESULT VertexDeclaration::GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* numElements) {
     D3D9_ENTRY("GetDeclaration", "%s, %s", pointerText(elements), pointerText(numElements));
     if (numElements == nullptr) return D3DERR_INVALIDCALL;

@@ -11,7 +11,6 @@ public:
     // Null for elements the device cannot feed.
     static VertexDeclaration* create(Device& device, const D3DVERTEXELEMENT9* elements, ULONG initialRefs);
 
-    HRESULT GetDevice(IDirect3DDevice9** device) override;
     HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* numElements) override;
 
     const VertexLayout& layout() const { return layout_; }

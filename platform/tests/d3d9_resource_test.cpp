@@ -2,6 +2,9 @@
 #include "d3d9_test_support.h"
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
 
 namespace d3d9test {
 namespace {
@@ -208,6 +211,54 @@ TEST_F(ResourceTest, BufferLocksOfSizeZeroCoverTheWholeBuffer) {
     ASSERT_EQ(ib->GetDesc(&indexDesc), D3D_OK);
     EXPECT_EQ(indexDesc.Format, D3DFMT_INDEX32);
     EXPECT_EQ(indexDesc.Size, 12u);
+}
+
+TEST_F(ResourceTest, EveryKindOfChildHandsOutItsDeviceWithAReference) {
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    keep(texture);
+    IDirect3DSurface9* level = nullptr;
+    ASSERT_EQ(texture->GetSurfaceLevel(0, &level), D3D_OK);
+    keep(level);
+    IDirect3DVertexBuffer9* vertices = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(48, 0, D3DFVF_XYZ, D3DPOOL_MANAGED, &vertices, nullptr), D3D_OK);
+    keep(vertices);
+    IDirect3DIndexBuffer9* indices = nullptr;
+    ASSERT_EQ(device->CreateIndexBuffer(12, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices, nullptr), D3D_OK);
+    keep(indices);
+    const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+                                          D3DDECL_END()};
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+    keep(declaration);
+
+    const std::pair<const char*, std::function<HRESULT(IDirect3DDevice9**)>> children[] = {
+        {"texture", [&](IDirect3DDevice9** out) { return texture->GetDevice(out); }},
+        {"surface", [&](IDirect3DDevice9** out) { return level->GetDevice(out); }},
+        {"vertex buffer", [&](IDirect3DDevice9** out) { return vertices->GetDevice(out); }},
+        {"index buffer", [&](IDirect3DDevice9** out) { return indices->GetDevice(out); }},
+        {"vertex declaration", [&](IDirect3DDevice9** out) { return declaration->GetDevice(out); }},
+    };
+    for (const auto& [kind, getDevice] : children) {
+        SCOPED_TRACE(kind);
+        device->AddRef();
+        const ULONG before = device->Release();
+        IDirect3DDevice9* handed = nullptr;
+        ASSERT_EQ(getDevice(&handed), D3D_OK);
+        EXPECT_EQ(handed, device);
+        EXPECT_EQ(device->Release(), before);  // the reference GetDevice added
+        EXPECT_EQ(getDevice(nullptr), D3DERR_INVALIDCALL);
+
+        layer::clearTrace();
+        layer::setTraceEnabled(true);
+        layer::injectFault("GetDevice", E_OUTOFMEMORY);
+        handed = nullptr;
+        EXPECT_EQ(getDevice(&handed), E_OUTOFMEMORY);
+        EXPECT_EQ(handed, nullptr);
+        EXPECT_EQ(getDevice(nullptr), D3DERR_INVALIDCALL);
+        layer::setTraceEnabled(false);
+        EXPECT_EQ(layer::traceLines(), std::vector<std::string>{"GetDevice(NULL)"});
+    }
 }
 
 }  // namespace
