@@ -9,5 +9,5 @@ orvel_add_test(orvel_mesh_tests
 if(TARGET platform_d3d9)
   orvel_add_test(orvel_mesh_gpu_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/mesh_support.cpp ${CMAKE_CURRENT_LIST_DIR}/mesh_gpu_test.cpp
-    LIBS orvel_gfx orvel_empty_client)
+    LIBS orvel_gfx orvel_empty_client platform_test_support)
 endif()

@@ -3,6 +3,8 @@
 #include "gfx/vertex.h"
 #include "mesh_support.h"
 
+#include <headless_device.h>
+#include <trace_capture.h>
 #include <layer/d3d9_testing.h>
 #include <layer/trace.h>
 
@@ -26,43 +28,21 @@ constexpr UINT kHeight = 32;
 class GpuMeshTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("ORVEL_NO_VSYNC", "1", 1);
-        layer::clearFaults();
-        layer::clearTrace();
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        ASSERT_NE(d3d, nullptr);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = kWidth;
-        pp.BackBufferHeight = kHeight;
-        pp.BackBufferFormat = D3DFMT_UNKNOWN;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+        layertest::resetLayer();
         IDirect3DDevice9** slot = ResourceHandler::instance()->getDevicePointer();
-        ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                    &pp, slot),
-                  D3D_OK);
+        ASSERT_EQ(layertest::createHeadlessDevice(kWidth, kHeight, &d3d, slot), D3D_OK);
         device = *slot;
     }
 
     void TearDown() override {
-        layer::setTraceEnabled(false);
-        layer::clearFaults();
-        if (device) device->Release();
-        *ResourceHandler::instance()->getDevicePointer() = nullptr;
-        if (d3d) d3d->Release();
+        layertest::resetLayer();
+        layertest::releaseHeadlessDevice(&d3d, ResourceHandler::instance()->getDevicePointer());
     }
 
     // Trace lines of one method written while `block` runs.
     static std::vector<std::string> callsOf(const std::string& method, const std::function<void()>& block) {
-        layer::clearTrace();
-        layer::setTraceEnabled(true);
-        block();
-        layer::setTraceEnabled(false);
         std::vector<std::string> calls;
-        for (const std::string& line : layer::traceLines()) {
+        for (const std::string& line : layertest::traceOf(block)) {
             if (line.rfind(method + "(", 0) == 0) calls.push_back(line);
         }
         return calls;

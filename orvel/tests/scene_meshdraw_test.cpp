@@ -5,13 +5,13 @@
 #include "gfx/vertex.h"
 
 #include <d3dx9.h>
+#include <headless_device.h>
 #include <layer/d3d9_testing.h>
 #include <layer/trace.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -25,34 +25,16 @@ namespace {
 class MeshDrawTest : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("ORVEL_NO_VSYNC", "1", 1);
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        ASSERT_NE(d3d, nullptr);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 32;
-        pp.BackBufferHeight = 32;
-        pp.BackBufferFormat = D3DFMT_UNKNOWN;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                    D3DCREATE_MULTITHREADED | D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                                    ResourceHandler::instance()->getDevicePointer()),
-                  D3D_OK);
-        device = ResourceHandler::instance()->getDevice();
-        layer::clearTrace();
+        layertest::resetLayer();
+        IDirect3DDevice9** slot = ResourceHandler::instance()->getDevicePointer();
+        ASSERT_EQ(layertest::createHeadlessDevice(32, 32, &d3d, slot), D3D_OK);
+        device = *slot;
         layer::setTraceEnabled(true);
     }
 
     void TearDown() override {
-        layer::setTraceEnabled(false);
-        layer::clearTrace();
-        layer::clearFaults();
-        if (device) device->Release();
-        *ResourceHandler::instance()->getDevicePointer() = nullptr;
-        if (d3d) d3d->Release();
+        layertest::resetLayer();
+        layertest::releaseHeadlessDevice(&d3d, ResourceHandler::instance()->getDevicePointer());
     }
 
     static bool traced(const std::string& line) { return hasLine(layer::traceLines(), line); }

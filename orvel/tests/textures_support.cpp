@@ -3,8 +3,8 @@
 #include "core/logger.h"
 #include "demo/resourcehandler.h"
 
+#include <headless_device.h>
 #include <layer/d3d9_testing.h>
-#include <layer/trace.h>
 #include <layer/win32_testing.h>
 
 #include <algorithm>
@@ -20,9 +20,7 @@ D3DWindow* window = nullptr;
 
 void EngineTest::SetUp() {
     setenv("ORVEL_NO_VSYNC", "1", 1);
-    layer::setTraceEnabled(false);
-    layer::clearTrace();
-    layer::clearFaults();
+    layertest::resetLayer();
     if (!window) {
         window = new D3DWindow();
         window->create(InitOptions{kWidth, kHeight, 32, false, "textures", kWidth / float(kHeight)});
@@ -34,9 +32,7 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
-    layer::setTraceEnabled(false);
-    layer::clearTrace();
-    layer::clearFaults();
+    layertest::resetLayer();
     ResourceHandler::instance()->destroy();
     window->getImpl()->viewportStack.clear();  // a test may leave a target switched in
 }
@@ -92,16 +88,6 @@ Output outputOf(const std::function<void()>& block) {
     layer::captureMessageBoxes(false);
     layer::clearCapturedMessageBoxes();
     return output;
-}
-
-std::vector<std::string> traceOf(const std::function<void()>& block) {
-    layer::clearTrace();
-    layer::setTraceEnabled(true);
-    block();
-    layer::setTraceEnabled(false);
-    std::vector<std::string> lines = layer::traceLines();
-    layer::clearTrace();
-    return lines;
 }
 
 }  // namespace textest

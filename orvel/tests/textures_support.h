@@ -5,6 +5,7 @@
 #include "demo/d3dwindow.h"
 
 #include <d3d9.h>
+#include <trace_capture.h>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ struct Output {
 Output outputOf(const std::function<void()>& block);
 
 // The device calls a block makes, as the layer's trace records them.
-std::vector<std::string> traceOf(const std::function<void()>& block);
+using layertest::traceOf;
 
 // The channels of 0xAARRGGBB.
 inline int alphaOf(uint32_t c) { return int(c >> 24); }

@@ -1,39 +1,21 @@
 #include "d3d9_test_support.h"
 
-#include <cstdlib>
+#include <headless_device.h>
+
 #include <cstring>
 
 namespace d3d9test {
 
 void DeviceTest::SetUp() {
-    setenv("ORVEL_NO_VSYNC", "1", 1);
-    layer::setTraceEnabled(false);
-    layer::clearTrace();
-    layer::clearFaults();
-    d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    ASSERT_NE(d3d, nullptr);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = kWidth;
-    pp.BackBufferHeight = kHeight;
-    pp.BackBufferFormat = D3DFMT_UNKNOWN;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                D3DCREATE_MULTITHREADED | D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device),
-              D3D_OK);
+    layertest::resetLayer();
+    ASSERT_EQ(layertest::createHeadlessDevice(kWidth, kHeight, &d3d, &device), D3D_OK);
 }
 
 void DeviceTest::TearDown() {
-    layer::setTraceEnabled(false);
-    layer::clearTrace();
-    layer::clearFaults();
+    layertest::resetLayer();
     for (IUnknown* object : owned) object->Release();
     owned.clear();
-    if (device != nullptr) device->Release();
-    if (d3d != nullptr) d3d->Release();
+    layertest::releaseHeadlessDevice(&d3d, &device);
 }
 
 std::vector<uint32_t> DeviceTest::backBuffer() {

@@ -8,7 +8,7 @@ orvel_add_test(platform_d3dx9_tests
     ${CMAKE_CURRENT_LIST_DIR}/d3dx9_texture_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/d3dx9_mesh_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/d3dx9_matrix_test.cpp
-  LIBS platform_d3dx9 platform_d3dx9_fx)
+  LIBS platform_d3dx9 platform_d3dx9_fx platform_test_support)
 
 if(TARGET platform_d3dx9_tests)
   # An effect compiled by the build step, for the compiled-form tests.

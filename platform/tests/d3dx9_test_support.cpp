@@ -1,38 +1,19 @@
 #include "d3dx9_test_support.h"
 
-#include <cstdlib>
+#include <headless_device.h>
 
 namespace d3dx9test {
 
 std::string dataPath(const std::string& name) { return std::string(D3DX9_TEST_DATA) + "/" + name; }
 
 void DeviceTest::SetUp() {
-    setenv("ORVEL_NO_VSYNC", "1", 1);
-    layer::setTraceEnabled(false);
-    layer::clearTrace();
-    layer::clearFaults();
-    d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    ASSERT_NE(d3d, nullptr);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = kWidth;
-    pp.BackBufferHeight = kHeight;
-    pp.BackBufferFormat = D3DFMT_UNKNOWN;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                D3DCREATE_MULTITHREADED | D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device),
-              D3D_OK);
+    layertest::resetLayer();
+    ASSERT_EQ(layertest::createHeadlessDevice(kWidth, kHeight, &d3d, &device), D3D_OK);
 }
 
 void DeviceTest::TearDown() {
-    layer::setTraceEnabled(false);
-    layer::clearTrace();
-    layer::clearFaults();
-    if (device != nullptr) device->Release();
-    if (d3d != nullptr) d3d->Release();
+    layertest::resetLayer();
+    layertest::releaseHeadlessDevice(&d3d, &device);
 }
 
 ID3DXEffect* DeviceTest::compile(const std::string& source, std::string* errors) {

@@ -8,8 +8,8 @@
 #include "gfx/vertex.h"
 
 #include <benchmark/benchmark.h>
+#include <headless_device.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -105,18 +105,12 @@ BENCHMARK(CalculateVertexTangents)->Unit(benchmark::kMillisecond);
 
 constexpr int kVertices = 1000000;
 
+// A headless device in the resource handler's slot, made once and kept to the end.
 IDirect3DDevice9* device() {
     static IDirect3DDevice9* created = [] {
-        setenv("ORVEL_NO_VSYNC", "1", 1);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 64;
-        pp.BackBufferHeight = 64;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = TRUE;
+        IDirect3D9* d3d = nullptr;
         IDirect3DDevice9** slot = ResourceHandler::instance()->getDevicePointer();
-        Direct3DCreate9(D3D_SDK_VERSION)
-            ->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, slot);
+        layertest::createHeadlessDevice(64, 64, &d3d, slot);
         return *slot;
     }();
     return created;
