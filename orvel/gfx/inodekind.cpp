@@ -5,6 +5,8 @@
 #include "gfx/mesh.h"
 #include "gfx/meshinstance.h"
 #include "gfx/nodepointlight.h"
+#include "gfx/particle.h"
+#include "gfx/textureparticlesystem.h"
 
 #include <sstream>
 
@@ -33,6 +35,12 @@ std::string describeNodeKind(INode* node) {
     }
     if (dynamic_cast<NodePointlight*>(node)) {
         return "NodePointlight";
+    }
+    if (dynamic_cast<IParticle*>(node)) {
+        return "IParticle";
+    }
+    if (dynamic_cast<TextureParticleSystem*>(node)) {
+        return "TextureParticleSystem";
     }
     return "[unknown]";
 }

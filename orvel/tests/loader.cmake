@@ -13,3 +13,18 @@ if(TARGET orvel_demo AND TARGET orvel_gfx)
     LOADER_DATA_DIR="${PROJECT_SOURCE_DIR}/demos/velmora/data")
 endif()
 
+# The particle tests draw with the engine's particle effect, built into their own data folder.
+if(TARGET orvel_loader_support AND COMMAND orvel_compile_effects)
+  set(particles_run_dir ${CMAKE_CURRENT_BINARY_DIR}/particles_run)
+  file(MAKE_DIRECTORY ${particles_run_dir})
+  orvel_compile_effects(TARGET orvel_particles_test_effects
+    SOURCES ${CMAKE_SOURCE_DIR}/orvel/shader/TexParticle.fx
+    OUTPUT_DIR ${particles_run_dir}/data)
+  orvel_add_test(orvel_particles_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/particles_system_test.cpp
+    LIBS orvel_loader_support orvel_empty_client
+    WORKING_DIRECTORY ${particles_run_dir})
+  if(TARGET orvel_particles_tests)
+    add_dependencies(orvel_particles_tests orvel_particles_test_effects)
+  endif()
+endif()
