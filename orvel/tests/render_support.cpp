@@ -7,8 +7,8 @@
 #include "gfx/rendertarget.h"
 #include "gfx/vertex.h"
 
+#include <headless_device.h>
 #include <layer/d3d9_testing.h>
-#include <layer/trace.h>
 #include <layer/win32_testing.h>
 
 #include <algorithm>
@@ -31,9 +31,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 void RenderTest::SetUp() {
     setenv("ORVEL_NO_VSYNC", "1", 1);
-    layer::setTraceEnabled(false);
-    layer::clearTrace();
-    layer::clearFaults();
+    layertest::resetLayer();
     if (!window) {
         window = new D3DWindow();
         window->create(InitOptions{kWidth, kHeight, 32, false, "render", kWidth / float(kHeight)});
@@ -45,11 +43,10 @@ void RenderTest::SetUp() {
 }
 
 void RenderTest::TearDown() {
-    layer::setTraceEnabled(false);
-    layer::clearTrace();
-    layer::clearFaults();
+    layertest::resetLayer();
     orvel::EffectHandler::destroy();
     ResourceHandler::instance()->destroy();
+    window->getImpl()->viewportStack.clear();  // a failed test may leave a target switched in
 }
 
 std::vector<uint32_t> pixelsOf(orvel::RenderTarget* target) {
@@ -117,16 +114,6 @@ Output outputOf(const std::function<void()>& block) {
     layer::captureMessageBoxes(false);
     layer::clearCapturedMessageBoxes();
     return output;
-}
-
-std::vector<std::string> traceOf(const std::function<void()>& block) {
-    layer::clearTrace();
-    layer::setTraceEnabled(true);
-    block();
-    layer::setTraceEnabled(false);
-    std::vector<std::string> lines = layer::traceLines();
-    layer::clearTrace();
-    return lines;
 }
 
 std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {

@@ -6,6 +6,7 @@
 #include "demo/d3dwindow.h"
 
 #include <d3d9.h>
+#include <trace_capture.h>
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,7 @@ struct Output {
 };
 Output outputOf(const std::function<void()>& block);
 
-// The device and effect calls a block makes, as the layer's trace records them.
-std::vector<std::string> traceOf(const std::function<void()>& block);
+using layertest::traceOf;
 // The lines that start with `prefix`, in order.
 std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines, const std::string& prefix);
 
