@@ -47,7 +47,6 @@ public:
 private:
     using KindTest = bool (*)(INode*);
     static bool isMeshInstance(INode* node);
-    // The renderable kinds other than mesh instances: the particle systems.
     static bool isParticleSystem(INode* node);
 
     void updateTransforms(const Matrix& parentWorld, INode* node, uint32_t parentKey);

@@ -6,6 +6,7 @@
 #include "gfx/inoderenderable.h"
 #include "gfx/meshinstance.h"
 #include "gfx/nodepointlight.h"
+#include "gfx/textureparticlesystem.h"
 
 namespace orvel {
 
@@ -22,9 +23,7 @@ uint32_t nodeKey(const INode* node, uint32_t parentKey) {
 
 bool SceneRoot::isMeshInstance(INode* node) { return dynamic_cast<MeshInstance*>(node) != nullptr; }
 
-bool SceneRoot::isParticleSystem(INode* node) {
-    return dynamic_cast<INodeRenderable*>(node) != nullptr && !isMeshInstance(node);
-}
+bool SceneRoot::isParticleSystem(INode* node) { return dynamic_cast<TextureParticleSystem*>(node) != nullptr; }
 
 void SceneRoot::updateTransforms(const Matrix& parentWorld, INode* node, uint32_t parentKey) {
     const uint32_t key = nodeKey(node, parentKey);

@@ -3,11 +3,11 @@
 #include "core/matrix_kinds.h"
 #include "gfx/camera.h"
 #include "gfx/dummynode.h"
-#include "gfx/inoderenderable.h"
 #include "gfx/nodepointlight.h"
 #include "gfx/rendertarget.h"
 #include "gfx/scene.h"
 #include "gfx/sceneroot.h"
+#include "gfx/textureparticlesystem.h"
 
 #include <string>
 #include <vector>
@@ -23,8 +23,8 @@ void expectNear(const Matrix& actual, const Matrix& expected) {
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual.m[i], expected.m[i], 1e-5f) << "element " << i;
 }
 
-// A renderable kind other than a mesh instance, drawn by the scene's second walk; its box is inverted.
-class ProbeNode final : public INodeRenderable {
+// A particle system without particles, whose box is inverted, that remembers its draws.
+class ProbeNode final : public TextureParticleSystem {
 public:
     struct Draw {
         std::string name;
@@ -32,16 +32,14 @@ public:
         Matrix motion;
     };
 
-    explicit ProbeNode(std::vector<Draw>& draws_) : draws(draws_) {}
+    explicit ProbeNode(std::vector<Draw>& draws_) : TextureParticleSystem(1, nullptr, 0), draws(draws_) {}
 
     void render(const Matrix& parentWorld) override {
         draws.push_back({getName(), parentWorld.getTranslation(), currentScene->getNodeMotionMatrix()});
     }
-    BoundingBox& getBoundingBox() override { return box; }
 
 private:
     std::vector<Draw>& draws;
-    BoundingBox box{Vector3(10000.0f), Vector3(-10000.0f)};
 };
 
 class SceneTest : public RenderTest {
