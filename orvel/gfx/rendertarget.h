@@ -26,6 +26,13 @@ public:
     void restore();
     // Fills level 0 with transparent black.
     void clear();
+    // Draws with the other target's depth-stencil surface from now on, holding a reference to
+    // it; the surface this target had is released.
+    void useDepthStencilOf(RenderTarget* other) {
+        if (other->mDepthStencil) other->mDepthStencil->AddRef();
+        if (mDepthStencil) mDepthStencil->Release();
+        mDepthStencil = other->mDepthStencil;
+    }
 
     D3DVIEWPORT9 getViewport();
     int32_t getWidth() { return width; }
