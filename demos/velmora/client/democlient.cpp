@@ -1,7 +1,11 @@
 #include "democlient.h"
 
+#include "scenecomposer.h"
+
 #include "demo/d3dwindow.h"
 #include "demo/resourcehandler.h"
+#include "gfx/inode.h"
+#include "gfx/sceneloader.h"
 #include "gfx/texture.h"
 
 namespace {
@@ -21,18 +25,22 @@ ID3DXMesh* loadMesh(IDirect3DDevice9* device, LPCWSTR path) {
 }  // namespace
 
 DemoClient::DemoClient() {
-    ResourceHandler* resources = ResourceHandler::get();
-    gravelTexture = resources->loadTexture(orvel::FileName("data/gravel.jpg"));
-    slides[0] = resources->loadTexture(orvel::FileName("data//f.png"));
-    slides[1] = resources->loadTexture(orvel::FileName("data//vorra1.png"));
-    slides[2] = resources->loadTexture(orvel::FileName("data//vorra2.png"));
-    slides[3] = resources->loadTexture(orvel::FileName("data//vorra3.png"));
+    composer = new SceneComposer();
+    gravelTexture = composer->loadTexture(orvel::FileName("data/gravel.jpg"));
+    slides[0] = composer->loadTexture(orvel::FileName("data//f.png"));
+    slides[1] = composer->loadTexture(orvel::FileName("data//vorra1.png"));
+    slides[2] = composer->loadTexture(orvel::FileName("data//vorra2.png"));
+    slides[3] = composer->loadTexture(orvel::FileName("data//vorra3.png"));
 
-    IDirect3DDevice9* device = resources->getDevice();
+    IDirect3DDevice9* device = ResourceHandler::get()->getDevice();
     donutMesh = loadMesh(device, L"data/donut.x");
     paskiMesh = loadMesh(device, L"data/paski.x");
 
-    spareGravelTexture = resources->loadTexture(orvel::FileName("data\\gravel.jpg"));
+    orvel::SceneLoader loader;
+    donutTree = loader.Load("data/donut.x", false, false, orvel::Matrix());
+    paskiTree = loader.Load("data/paski.x", false, false, orvel::Matrix());
+
+    spareGravelTexture = composer->loadTexture(orvel::FileName("data\\gravel.jpg"));
 
     sceneEffect = compileEffect(device, L"data\\kookos.fx");
     slideEffect = compileEffect(device, L"data\\BloomEffect.fxo");
@@ -43,7 +51,11 @@ DemoClient::DemoClient() {
 }
 
 // The textures belong to the resource handler; the Direct3D objects live until the process ends.
-DemoClient::~DemoClient() {}
+// Deleting a tree's root detaches its nodes without deleting them.
+DemoClient::~DemoClient() {
+    delete paskiTree;
+    delete donutTree;
+}
 
 void DemoClient::recompileSceneEffect() {
     ID3DXEffect* recompiled = compileEffect(ResourceHandler::get()->getDevice(), L"data\\kookos.fx");

@@ -5,7 +5,10 @@
 #include <d3d9.h>
 #include <d3dx9.h>
 
+class SceneComposer;
+
 namespace orvel {
+class INode;
 class Texture;
 }
 
@@ -20,7 +23,8 @@ public:
     // One frame for demoTime seconds; the caller has cleared the frame and presents it.
     void render(float demoTime);
 
-    // The engine-scene composer and node trees are not built here.
+    // Never deleted; it also loads the textures.
+    SceneComposer* composer = nullptr;
     orvel::Texture* gravelTexture = nullptr;
     IDirect3DTexture9* renderTexture = nullptr;
     ID3DXMesh* donutMesh = nullptr;
@@ -29,6 +33,9 @@ public:
     ID3DXEffect* sceneEffect = nullptr;
     ID3DXEffect* slideEffect = nullptr;
     orvel::Texture* spareGravelTexture = nullptr;
+    // The imported model trees, deleted with the demo object; null when an import failed.
+    orvel::INode* paskiTree = nullptr;
+    orvel::INode* donutTree = nullptr;
 
 private:
     // Key C: a new scene effect replaces the old one only when it compiles.
