@@ -4,6 +4,7 @@
 #include "core/matrix_kinds.h"
 #include "gfx/bone.h"
 #include "gfx/camera.h"
+#include "gfx/dummynode.h"
 #include "gfx/effecthandler.h"
 #include "gfx/mesh.h"
 #include "gfx/meshinstance.h"
@@ -276,6 +277,25 @@ TEST_F(MeshRendererTest, MeshesWithBonesSwitchToTheSkinnedTechnique) {
     }
     EXPECT_EQ(calls, expected);
     EXPECT_TRUE(output.failedCalls.empty());
+}
+
+// The mesh's world matrix is its own local matrix times the matrix pushed for it: the group's
+// times the instance's, whatever lies between.
+TEST_F(MeshRendererTest, AMeshBelowAGroupIsPlacedByEveryMatrixOnItsPath) {
+    LitSquare square;
+    DummyNode group;
+    group.setTransform(TranslationMatrix(Vector3(0.0f, 2.0f, 0.0f)));
+    square.instance.removeChild(square.mesh.get());
+    square.instance.addChild(&group);
+    group.addChild(square.mesh.get());
+    square.instance.setTransform(TranslationMatrix(Vector3(1.0f, 0.0f, 0.0f)));
+
+    const std::vector<std::string> worlds = only(drawCalls(square, 0.0f), {"SetMatrix(\"world\""});
+    const std::vector<std::string> expected = {
+        "SetMatrix(\"world\", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1})",   // the instance
+        "SetMatrix(\"world\", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 0, 1})"};  // its mesh
+    EXPECT_EQ(worlds, expected);
+    square.instance.removeChild(&group);
 }
 
 // A mesh instance below another draws its own meshes with its own material, when the scene's
