@@ -58,6 +58,7 @@ public:
     // Fills the own buffer with colour 0.
     void clearBuffer();
     // The update pass: every node's update with its parent's world matrix, children first.
+    // It takes the place of IRenderable::update(time): a scene redraws through update(time, clear).
     void update(float time) override;
     void todo(int32_t);
 
