@@ -7,5 +7,6 @@ if(ORVEL_BUILD_BENCHMARKS)
   target_link_libraries(orvel_filehandler_bench PRIVATE orvel_core orvel_empty_client benchmark::benchmark)
 
   add_executable(orvel_mesh_bench ${CMAKE_CURRENT_LIST_DIR}/bench/mesh_bench.cpp)
-  target_link_libraries(orvel_mesh_bench PRIVATE orvel_gfx orvel_empty_client platform_test_support benchmark::benchmark)
+  target_link_libraries(orvel_mesh_bench
+    PRIVATE orvel_gfx orvel_empty_client platform_test_support benchmark::benchmark)
 endif()
