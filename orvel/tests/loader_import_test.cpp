@@ -12,8 +12,11 @@
 #include <layer/d3d9_testing.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 using namespace orvel;
 using loadertest::callsOf;
@@ -62,8 +65,15 @@ const char* kPlainObj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\nf 1 2 3 4\
 const char* kLitMtl = "newmtl shiny\nKa 0.1 0.2 0.3\nKd 0.4 0.5 0.6\nKs 0.7 0.8 0.9\n";
 const char* kLitObj = "mtllib lit.mtl\no thing\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl shiny\nf 1 2 3\n";
 
+// Test cases run as parallel processes: each writes its fixtures in a folder of its own.
+std::string fixtureFolder() {
+    const std::string folder = testing::TempDir() + "loader-" + std::to_string(getpid()) + "/";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 std::string fixture(const std::string& name, const std::string& text) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = fixtureFolder() + name;
     std::ofstream(path) << text;
     return path;
 }
@@ -242,7 +252,7 @@ TEST_F(LoaderImport, LaterLoadsLeaveEarlierTreesAloneAndAFailedOneEmptiesTheList
     EXPECT_NE(second, first);
     EXPECT_EQ(loader.meshes.size(), 2u);
 
-    const std::string missing = testing::TempDir() + "loader_missing.x";
+    const std::string missing = fixtureFolder() + "loader_missing.x";
     INode* none = second;
     const auto output = outputOf([&] { none = loader.Load(missing.c_str(), false, false, Matrix()); });
     EXPECT_EQ(none, nullptr);

@@ -9,6 +9,8 @@
 #include <layer/d3d9_testing.h>
 #include <layer/trace.h>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,7 +67,7 @@ protected:
 
 // One triangle and one quad in the text .x format.
 ID3DXMesh* loadSmallXMesh(IDirect3DDevice9* device) {
-    const std::string path = testing::TempDir() + "scene_small.x";
+    const std::string path = testing::TempDir() + "scene_small_" + std::to_string(getpid()) + ".x";
     std::ofstream(path) << "xof 0303txt 0032\n"
                            "Mesh {\n 5;\n 0.0;0.0;0.0;,\n 1.0;0.0;0.0;,\n 0.0;1.0;0.0;,\n 2.0;2.0;2.0;,\n"
                            " -1.0;4.0;0.5;;\n 2;\n 3;0,1,2;,\n 3;2,3,4;;\n}\n";
