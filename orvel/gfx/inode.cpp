@@ -171,9 +171,9 @@ void INode::printHierarchy(int depth, std::vector<INode*>& path) {
             line += siblingFollows ? "| " : "  ";
         }
     }
-    line += "#" + std::to_string(id) + ": " + describeNodeKind(this);
+    line.append("#").append(std::to_string(id)).append(": ").append(describeNodeKind(this));
     if (!name.empty()) {
-        line += ", \"" + name + "\"";
+        line.append(", \"").append(name).append("\"");
     }
     if (dynamic_cast<INodeRenderable*>(this)) {
         line += " (renderable)";
