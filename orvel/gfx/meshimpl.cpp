@@ -120,15 +120,9 @@ BoundingBox& MeshImpl::getBoundingBox() {
     box.min = Vector3(10000.0f, 10000.0f, 10000.0f);
     box.max = Vector3(-10000.0f, -10000.0f, -10000.0f);
     for (VertexBase* vertex : *vertices) {
-        const Vector3* position = vertex->getPosition();
-        if (!position) continue;
-        const Vector3& p = *position;
-        if (p.x < box.min.x) box.min.x = p.x;
-        if (p.y < box.min.y) box.min.y = p.y;
-        if (p.z < box.min.z) box.min.z = p.z;
-        if (p.x > box.max.x) box.max.x = p.x;
-        if (p.y > box.max.y) box.max.y = p.y;
-        if (p.z > box.max.z) box.max.z = p.z;
+        if (const Vector3* position = vertex->getPosition()) {
+            box.include(*position);
+        }
     }
     boxValid = true;
     return box;

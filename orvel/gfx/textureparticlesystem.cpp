@@ -63,13 +63,7 @@ void TextureParticleSystem::clear() {
 BoundingBox& TextureParticleSystem::getBoundingBox() {
     box = BoundingBox(Vector3(10000.0f), Vector3(-10000.0f));
     for (const Particle& particle : particles) {
-        const Vector3& p = particle.position;
-        if (p.x < box.min.x) box.min.x = p.x;
-        if (p.y < box.min.y) box.min.y = p.y;
-        if (p.z < box.min.z) box.min.z = p.z;
-        if (p.x > box.max.x) box.max.x = p.x;
-        if (p.y > box.max.y) box.max.y = p.y;
-        if (p.z > box.max.z) box.max.z = p.z;
+        box.include(particle.position);
     }
     return box;
 }
