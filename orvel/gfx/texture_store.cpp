@@ -18,16 +18,22 @@ unsigned char toByte(float value) {
 
 }  // namespace
 
-unsigned char* TextureImpl::lockLevel0() {
+template <typename WriteTexel>
+void TextureImpl::storeTexels(size_t texelBytes, WriteTexel writeTexel) {
     if (!d3d_instance) {
-        return nullptr;
+        return;
     }
     D3DLOCKED_RECT lockedRect{};
     SAFE_DX_CALL(d3d_instance->LockRect ( 0, &lockedRect, NULL, 0 ));
-    return static_cast<unsigned char*>(lockedRect.pBits);
-}
-
-void TextureImpl::finishStore() {
+    unsigned char* bits = static_cast<unsigned char*>(lockedRect.pBits);
+    if (!bits) {
+        return;
+    }
+    for (int32_t r = 0; r < height; ++r) {
+        for (int32_t c = 0; c < width; ++c) {
+            writeTexel(bits + texelBytes * (static_cast<size_t>(r) * allocatedWidth + c));
+        }
+    }
     SAFE_DX_CALL(d3d_instance->UnlockRect ( 0 ));
     SAFE_DX_CALL(d3d_instance->SetAutoGenFilterType ( D3DTEXF_ANISOTROPIC ));
     d3d_instance->GenerateMipSubLevels();
@@ -38,22 +44,14 @@ void TextureImpl::storeRgba(const Vector4* data) {
         ORVEL_DEBUG_ERROR("Attempted to store rgba data to a grayscale texture.");
         return;
     }
-    unsigned char* bits = lockLevel0();
-    if (!bits) {
-        return;
-    }
     // Memory order x, y, z, w: blue, green, red, alpha of A8R8G8B8.
-    for (int32_t r = 0; r < height; ++r) {
-        for (int32_t c = 0; c < width; ++c) {
-            const Vector4& pixel = *data++;
-            unsigned char* texel = bits + 4 * (static_cast<size_t>(r) * allocatedWidth + c);
-            texel[0] = toByte(pixel.x);
-            texel[1] = toByte(pixel.y);
-            texel[2] = toByte(pixel.z);
-            texel[3] = toByte(pixel.w);
-        }
-    }
-    finishStore();
+    storeTexels(4, [&data](unsigned char* texel) {
+        const Vector4& pixel = *data++;
+        texel[0] = toByte(pixel.x);
+        texel[1] = toByte(pixel.y);
+        texel[2] = toByte(pixel.z);
+        texel[3] = toByte(pixel.w);
+    });
 }
 
 void TextureImpl::storeGrayscale(const float* data) {
@@ -61,16 +59,7 @@ void TextureImpl::storeGrayscale(const float* data) {
         ORVEL_DEBUG_ERROR("Attempted to store grayscale data to a rgba texture.");
         return;
     }
-    unsigned char* bits = lockLevel0();
-    if (!bits) {
-        return;
-    }
-    for (int32_t r = 0; r < height; ++r) {
-        for (int32_t c = 0; c < width; ++c) {
-            bits[static_cast<size_t>(r) * allocatedWidth + c] = toByte(*data++);
-        }
-    }
-    finishStore();
+    storeTexels(1, [&data](unsigned char* texel) { *texel = toByte(*data++); });
 }
 
 }  // namespace orvel

@@ -6,6 +6,7 @@
 
 #include <d3d9.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace orvel {
@@ -33,9 +34,11 @@ struct TextureImpl {
     int32_t format = 0;
 
 private:
-    // Locks level 0 for a store; null when there is nothing to write into.
-    unsigned char* lockLevel0();
-    void finishStore();
+    // Locks level 0, hands `writeTexel` each texel of the width × height area in row order
+    // (texelBytes apart, rows allocatedWidth texels apart), then unlocks and regenerates the
+    // mip levels. Does nothing when there is nothing to write into.
+    template <typename WriteTexel>
+    void storeTexels(size_t texelBytes, WriteTexel writeTexel);
 };
 
 }  // namespace orvel
