@@ -18,7 +18,7 @@ BloomEffect::BloomEffect(BufferRenderable* source_, float radius_, int32_t intPa
 void BloomEffect::render(float, bool) {
     ResourceHandler* resources = ResourceHandler::instance();
     RenderTarget* temporary = resources->lockRenderTarget(D3DFMT_A8R8G8B8);
-    const OrthoMatrix ortho(2.0f, 2.0f, 0.0f, 1.0f);
+    const OrthoMatrix ortho(-1.0f, -1.0f, 1.0f, -1.0f);
     shader.setMatrix("worldViewProjection", ortho);
     shader.setTexture("tex", source->getBuffer());
     shader.setFloat("radius", radius);

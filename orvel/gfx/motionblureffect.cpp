@@ -13,7 +13,7 @@ MotionblurEffect::MotionblurEffect(ID3dSurface* tex_, ID3dSurface* blurMap_, ID3
       shader(FileName("MappedBlur.fxo"), "MappedBlur") {}
 
 void MotionblurEffect::render(float, bool) {
-    const OrthoMatrix ortho(2.0f, 2.0f, 0.0f, 1.0f);
+    const OrthoMatrix ortho(-1.0f, -1.0f, 1.0f, -1.0f);
     shader.setMatrix("worldViewProjection", ortho);
     shader.setFloat("radius", radius);
     shader.setTexture("depthTex", depthTex);

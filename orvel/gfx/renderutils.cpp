@@ -68,7 +68,7 @@ void setFullscreenBlendStates(IDirect3DDevice9* device, float alpha, D3DBLENDOP 
 // The textured path's stage, transform and filter states around the binding that `bind` makes.
 template <typename Bind>
 void setFullscreenTextureStates(IDirect3DDevice9* device, Bind bind) {
-    OrthoMatrix ortho(2.0f, 2.0f, 0.0f, 1.0f);
+    OrthoMatrix ortho(-1.0f, -1.0f, 1.0f, -1.0f);
     Matrix identity;
     SAFE_DX_CALL(device->SetTextureStageState ( 0, D3DTSS_COLOROP, D3DTOP_SELECTARG1 ));
     SAFE_DX_CALL(device->SetTextureStageState ( 0, D3DTSS_COLORARG1, D3DTA_TEXTURE ));
@@ -134,7 +134,7 @@ void drawFullscreenD3DTexture(IDirect3DTexture9* texture, float alpha, float bor
 
 void drawTexturedQuad(ID3dSurface* texture, D3DTEXTUREOP top, Matrix matrix) {
     IDirect3DDevice9* device = ResourceHandler::instance()->getDevice();
-    OrthoMatrix ortho(2.0f, 2.0f, 0.0f, 1.0f);
+    OrthoMatrix ortho(-1.0f, -1.0f, 1.0f, -1.0f);
     Matrix identity;
     TexturedVertex verts[6];
     fillQuad(verts, 0.0f, 0.0f);
@@ -154,7 +154,7 @@ void drawTexturedQuad(ID3dSurface* texture, D3DTEXTUREOP top, Matrix matrix) {
 
 void drawFullscreenColor(const Vector4& color) {
     IDirect3DDevice9* device = ResourceHandler::instance()->getDevice();
-    OrthoMatrix ortho(2.0f, 2.0f, 0.0f, 1.0f);
+    OrthoMatrix ortho(-1.0f, -1.0f, 1.0f, -1.0f);
     Matrix identity;
     ColoredVertex verts[6];
     fillQuad(verts);

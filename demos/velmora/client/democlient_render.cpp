@@ -1,5 +1,5 @@
 // One frame of the demo: the scene pass with the circling camera, then, for the first 24
-// seconds, the slide pass over it. Where a value is kept in double, the code says so.
+// seconds, the slide pass over it.
 #include "democlient.h"
 
 #include "core/matrix.h"
@@ -58,30 +58,36 @@ void DemoClient::drawScenePass(float t) {
     const int p3 = static_cast<int>(t / 3.0) % 2;
     const int p15 = static_cast<int>(t / 1.5) % 2;
 
-    double s = 2.0 * t;
+    // The device leaves the floating-point unit at single precision: every arithmetic result
+    // below is rounded to float, also where a value is kept in double between steps.
+    const auto single = [](double value) { return static_cast<double>(static_cast<float>(value)); };
+    double s = single(2.0 * t);
     if (p3 == 1) {
-        s = s * 0.5;
+        s = single(s * 0.5);
     }
-    const double angle = static_cast<float>(static_cast<float>(s) / 1000.0) / static_cast<double>(1.4f);
+    const double angle = single(static_cast<float>(static_cast<float>(s) / 1000.0) / static_cast<double>(1.4f));
     Matrix world = RotationYMatrix(static_cast<float>(angle));
 
     const float bass = bassOf(spectrum);
-    double k = (0.75 - fmodf(t, 0.75f)) * 1.25;
-    const float x = static_cast<float>(t / 3.0 * 3.1415f + bass / 5.0);
-    const double q = std::fabs(std::cos(x)) / 1.0;
-    k = k * q;
-    k = k * k;
+    double k = single(single(0.75 - fmodf(t, 0.75f)) * 1.25);
+    const float x = static_cast<float>(single(single(t / 3.0) * 3.1415f) + single(bass / 5.0));
+    const double q = std::fabs(std::cos(x)) / 1.0f;
+    k = single(k * q);
+    k = single(k * k);
 
     if (p3 == 0) {
-        world = world * RotationXMatrix(static_cast<float>(k * k + 1.5707963267948966));
-        k = k + 1.0;
+        world = world * RotationXMatrix(static_cast<float>(single(k * k) + 1.5707963267948966));
+        k = single(k + 1.0);
     } else {
-        world = world * RotationXMatrix(static_cast<float>(k * q * q));
-        k = std::cos(q / 1.0) * k + 1.0;
+        world = world * RotationXMatrix(static_cast<float>(single(k * q) * q));
+        k = single(single(single(std::cos(q / 1.0)) * k) + 1.0);
     }
 
-    s = s + spectrum[37] + spectrum[38] + spectrum[39] + spectrum[40];
-    const Vector3 eye = Vector3(static_cast<float>(std::sin(k + s)), static_cast<float>(std::cos(k + s)), 0.0f) * 5.0f;
+    for (int bin = 37; bin <= 40; bin++) {
+        s = single(s + spectrum[bin]);
+    }
+    const double phase = single(k + s);
+    const Vector3 eye = Vector3(static_cast<float>(std::sin(phase)), static_cast<float>(std::cos(phase)), 0.0f) * 5.0f;
     const Matrix view = LookAtMatrix(eye, Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f));
     const Matrix projection = PerspectiveMatrix(static_cast<float>(5.890486225480856 - k), 0.75f, 0.0f, 100.0f);
 
