@@ -8,5 +8,5 @@ if(TARGET orvel_demo AND TARGET orvel_gfx)
             ${CMAKE_CURRENT_LIST_DIR}/textures_rendertarget_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/textures_pool_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/textures_texture_test.cpp
-    LIBS orvel_gfx orvel_demo orvel_empty_client platform_test_support)
+    LIBS orvel_test_support orvel_empty_client)
 endif()

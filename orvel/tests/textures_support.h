@@ -2,8 +2,7 @@
 // the demo's size, back-buffer read-back and what a block writes to the log.
 #pragma once
 
-#include "demo/d3dwindow.h"
-
+#include <captured_output.h>
 #include <d3d9.h>
 #include <trace_capture.h>
 
@@ -36,11 +35,7 @@ protected:
 
 // What a block writes: the log's lines, the call texts of its Direct3D failure reports, and
 // its debug assertions (message boxes are captured, not shown).
-struct Output {
-    std::vector<std::string> log;
-    std::vector<std::string> failedCalls;
-    int assertions = 0;
-
+struct Output : enginetest::CapturedOutput {
     bool logged(const std::string& line) const;
     bool reported(const std::string& errorText) const;
 };
