@@ -3,7 +3,7 @@
 if(TARGET orvel_demo AND TARGET orvel_gfx)
   add_library(orvel_loader_support STATIC ${CMAKE_CURRENT_LIST_DIR}/loader_support.cpp)
   target_include_directories(orvel_loader_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(orvel_loader_support PUBLIC orvel_gfx orvel_demo GTest::gtest)
+  target_link_libraries(orvel_loader_support PUBLIC orvel_test_support)
 
   orvel_add_test(orvel_loader_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/loader_vertices_test.cpp

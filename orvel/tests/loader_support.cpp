@@ -1,20 +1,13 @@
 #include "loader_support.h"
 
-#include "core/logger.h"
-#include "demo/d3dwindow.h"
-#include "demo/resourcehandler.h"
-
-#include <layer/trace.h>
-#include <layer/win32_testing.h>
+#include <captured_output.h>
+#include <engine_fixture.h>
+#include <headless_device.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <sstream>
 
 namespace loadertest {
 namespace {
-
-D3DWindow* window = nullptr;
 
 // Log lines carry a level prefix ending in a tab; a line that a format's "\n" split off has none.
 std::string withoutPrefix(const std::string& line) {
@@ -27,26 +20,14 @@ std::string withoutPrefix(const std::string& line) {
 }  // namespace
 
 void EngineTest::SetUp() {
-    setenv("ORVEL_NO_VSYNC", "1", 1);
-    layer::setTraceEnabled(false);
-    layer::clearTrace();
-    layer::clearFaults();
-    if (!window) {
-        window = new D3DWindow();
-        window->create(InitOptions{kWidth, kHeight, 32, false, "loader", kWidth / float(kHeight)});
-    } else {
-        window->getImpl()->createDevice();
-    }
-    device = ResourceHandler::instance()->getDevice();
+    layertest::resetLayer();
+    device = enginetest::openEngineDevice(InitOptions{kWidth, kHeight, 32, false, "loader", kWidth / float(kHeight)});
     ASSERT_NE(device, nullptr);
 }
 
 void EngineTest::TearDown() {
-    layer::setTraceEnabled(false);
-    layer::clearTrace();
-    layer::clearFaults();
-    ResourceHandler::instance()->destroy();
-    window->getImpl()->viewportStack.clear();
+    layertest::resetLayer();
+    enginetest::closeEngineDevice();
 }
 
 bool Output::logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
@@ -60,32 +41,11 @@ std::vector<std::string> Output::only(const std::vector<std::string>& lines) con
 }
 
 Output outputOf(const std::function<void()>& block) {
-    Logger::log("loader test");  // the log is open before any line is counted
-    layer::captureMessageBoxes(true);
-    layer::resetAssertionCount();
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    block();
-    testing::internal::GetCapturedStderr();
+    const enginetest::CapturedOutput captured = enginetest::captureOutput(block);
     Output output;
-    std::istringstream log(testing::internal::GetCapturedStdout());
-    for (std::string line; std::getline(log, line);) {
-        output.log.push_back(withoutPrefix(line));
-    }
-    output.assertions = layer::assertionCount();
-    layer::captureMessageBoxes(false);
-    layer::clearCapturedMessageBoxes();
+    std::transform(captured.log.begin(), captured.log.end(), std::back_inserter(output.log), withoutPrefix);
+    output.assertions = captured.assertions;
     return output;
-}
-
-std::vector<std::string> traceOf(const std::function<void()>& block) {
-    layer::clearTrace();
-    layer::setTraceEnabled(true);
-    block();
-    layer::setTraceEnabled(false);
-    std::vector<std::string> lines = layer::traceLines();
-    layer::clearTrace();
-    return lines;
 }
 
 std::vector<std::string> callsOf(const std::vector<std::string>& trace, const std::string& method) {

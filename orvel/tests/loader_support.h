@@ -3,6 +3,7 @@
 #pragma once
 
 #include <d3d9.h>
+#include <trace_capture.h>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ struct Output {
 Output outputOf(const std::function<void()>& block);
 
 // The device and effect calls of a block, as the layer's trace records them.
-std::vector<std::string> traceOf(const std::function<void()>& block);
+using layertest::traceOf;
 // The traced calls of one method, e.g. "DrawPrimitive".
 std::vector<std::string> callsOf(const std::vector<std::string>& trace, const std::string& method);
 
