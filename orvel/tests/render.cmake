@@ -14,7 +14,7 @@ if(TARGET orvel_demo AND TARGET orvel_gfx AND COMMAND orvel_compile_effects)
             ${CMAKE_CURRENT_LIST_DIR}/render_scene_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/render_mesh_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/render_post_test.cpp
-    LIBS orvel_gfx orvel_demo orvel_empty_client platform_test_support
+    LIBS orvel_test_support orvel_empty_client
     WORKING_DIRECTORY ${render_run_dir})
   if(TARGET orvel_render_tests)
     add_dependencies(orvel_render_tests orvel_render_test_effects)

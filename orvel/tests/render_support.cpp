@@ -1,62 +1,36 @@
 #include "render_support.h"
 
-#include "core/logger.h"
 #include "demo/resourcehandler.h"
 #include "gfx/effecthandler.h"
 #include "gfx/mesh.h"
 #include "gfx/rendertarget.h"
 #include "gfx/vertex.h"
 
+#include <captured_output.h>
+#include <engine_fixture.h>
 #include <headless_device.h>
-#include <layer/d3d9_testing.h>
-#include <layer/win32_testing.h>
+#include <read_back.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace rendertest {
-namespace {
-
-D3DWindow* window = nullptr;
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
-
-}  // namespace
 
 void RenderTest::SetUp() {
-    setenv("ORVEL_NO_VSYNC", "1", 1);
     layertest::resetLayer();
-    if (!window) {
-        window = new D3DWindow();
-        window->create(InitOptions{kWidth, kHeight, 32, false, "render", kWidth / float(kHeight)});
-    } else {
-        window->getImpl()->createDevice();
-    }
-    device = ResourceHandler::instance()->getDevice();
+    device = enginetest::openEngineDevice(InitOptions{kWidth, kHeight, 32, false, "render", kWidth / float(kHeight)});
     ASSERT_NE(device, nullptr);
 }
 
 void RenderTest::TearDown() {
     layertest::resetLayer();
     orvel::EffectHandler::destroy();
-    ResourceHandler::instance()->destroy();
-    window->getImpl()->viewportStack.clear();  // a failed test may leave a target switched in
+    enginetest::closeEngineDevice();
 }
 
 std::vector<uint32_t> pixelsOf(orvel::RenderTarget* target) {
-    IDirect3DSurface9* surface = nullptr;
-    EXPECT_EQ(target->getD3DInstance()->GetSurfaceLevel(0, &surface), D3D_OK);
-    if (!surface) return {};
-    UINT width = 0, height = 0;
-    std::vector<uint32_t> pixels = layer::readSurface(surface, &width, &height);
-    surface->Release();
-    return pixels;
+    return enginetest::levelZeroPixels(target->getD3DInstance());
 }
 
 void fill(orvel::RenderTarget* target, D3DCOLOR colour) {
@@ -92,27 +66,14 @@ orvel::Mesh* newSquareMesh() {
 int Output::count(const std::string& line) const { return int(std::count(log.begin(), log.end(), line)); }
 
 Output outputOf(const std::function<void()>& block) {
-    Logger::log("render test");  // the log is open before any line is counted
-    layer::captureMessageBoxes(true);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    block();
-    const std::string errors = testing::internal::GetCapturedStderr();
-    Output output;
-    for (const std::string& line : linesOf(testing::internal::GetCapturedStdout())) {
-        // A Direct3D failure report names the call on the line after "SAFE_DX_CALL: ", in quotes.
-        if (!output.log.empty() && output.log.back() == "SAFE_DX_CALL: " && line.size() >= 2) {
-            output.failedCalls.push_back(line.substr(1, line.size() - 2));
-        }
-        output.log.push_back(line);
-    }
+    enginetest::CapturedOutput captured = enginetest::captureOutput(block);
+    Output output{std::move(captured.log), std::move(captured.failedCalls), {}};
     const std::string marker = "Assertion failed: ";
-    for (const std::string& line : linesOf(errors)) {
+    std::istringstream errors(captured.errors);
+    for (std::string line; std::getline(errors, line);) {
         const size_t at = line.find(marker);
         if (at != std::string::npos) output.assertions.push_back(line.substr(at + marker.size()));
     }
-    layer::captureMessageBoxes(false);
-    layer::clearCapturedMessageBoxes();
     return output;
 }
 
