@@ -1,14 +1,9 @@
 #include "mesh_support.h"
 
-#include "core/logger.h"
-
-#include <layer/win32_testing.h>
-
-#include <gtest/gtest.h>
+#include <captured_output.h>
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 #include <utility>
 
 namespace meshtest {
@@ -44,19 +39,8 @@ bool Output::logged(const std::string& line) const {
 }
 
 Output outputOf(const std::function<void()>& block) {
-    Logger::log("mesh test");  // the log is open before any line is counted
-    layer::captureMessageBoxes(true);
-    layer::resetAssertionCount();
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    block();
-    Output output;
-    output.assertions = ::testing::internal::GetCapturedStderr();
-    std::istringstream log(::testing::internal::GetCapturedStdout());
-    for (std::string line; std::getline(log, line);) output.log.push_back(line);
-    output.assertionCount = layer::assertionCount();
-    layer::captureMessageBoxes(false);
-    return output;
+    enginetest::CapturedOutput captured = enginetest::captureOutput(block);
+    return Output{std::move(captured.log), std::move(captured.errors), captured.assertions};
 }
 
 }  // namespace meshtest
