@@ -5,5 +5,5 @@ if(TARGET orvel_demo AND TARGET orvel_gfx)
             ${CMAKE_CURRENT_LIST_DIR}/effects_cache_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/effects_shader_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/effects_scene_test.cpp
-    LIBS orvel_gfx orvel_demo orvel_empty_client)
+    LIBS orvel_test_support orvel_empty_client)
 endif()

@@ -1,16 +1,14 @@
 #include "effects_support.h"
 
-#include "core/logger.h"
 #include "demo/resourcehandler.h"
 #include "gfx/effecthandler.h"
 
-#include <layer/trace.h>
-#include <layer/win32_testing.h>
+#include <headless_device.h>
+#include <trace_capture.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace effecttest {
 
@@ -36,10 +34,7 @@ std::string effectSource(const std::string& extraDeclarations) {
 }
 
 void EffectTest::SetUp() {
-    setenv("ORVEL_NO_VSYNC", "1", 1);
-    layer::clearFaults();
-    layer::clearTrace();
-    layer::setTraceEnabled(false);
+    layertest::resetLayer();
 
     previousDirectory = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "orvel-effects-XXXXXX").string();
@@ -56,25 +51,13 @@ void EffectTest::SetUp() {
 
     IDirect3D9* d3d = window->getImpl()->d3d;
     ASSERT_NE(d3d, nullptr);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 64;
-    pp.BackBufferHeight = 32;
-    pp.BackBufferFormat = D3DFMT_UNKNOWN;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
     IDirect3DDevice9** slot = ResourceHandler::instance()->getDevicePointer();
-    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                                slot),
-              D3D_OK);
+    ASSERT_EQ(layertest::createHeadlessDevice(d3d, 64, 32, slot, D3DCREATE_HARDWARE_VERTEXPROCESSING), D3D_OK);
     device = *slot;
 }
 
 void EffectTest::TearDown() {
-    layer::setTraceEnabled(false);
-    layer::clearFaults();
+    layertest::resetLayer();
     outputOf([] { orvel::EffectHandler::destroy(); });
     if (device) device->Release();
     *ResourceHandler::instance()->getDevicePointer() = nullptr;
@@ -99,40 +82,14 @@ int Output::countOf(const std::string& line) const {
     return static_cast<int>(std::count(log.begin(), log.end(), "Log:\t" + line));
 }
 
-Output outputOf(const std::function<void()>& block) {
-    Logger::log("effects test");  // the log is open before any line is counted
-    layer::captureMessageBoxes(true);
-    layer::resetAssertionCount();
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    block();
-    testing::internal::GetCapturedStderr();
-    Output output;
-    std::istringstream log(testing::internal::GetCapturedStdout());
-    for (std::string line; std::getline(log, line);) {
-        // A Direct3D failure report names the call on the line after "SAFE_DX_CALL: ", in quotes.
-        if (!output.log.empty() && output.log.back() == "SAFE_DX_CALL: " && line.size() >= 2) {
-            output.failedCalls.push_back(line.substr(1, line.size() - 2));
-        }
-        output.log.push_back(line);
-    }
-    output.assertions = layer::assertionCount();
-    layer::captureMessageBoxes(false);
-    layer::clearCapturedMessageBoxes();
-    return output;
-}
+Output outputOf(const std::function<void()>& block) { return Output{enginetest::captureOutput(block)}; }
 
 std::vector<std::string> callsOf(const std::function<void()>& block) {
-    layer::clearTrace();
-    layer::setTraceEnabled(true);
-    block();
-    layer::setTraceEnabled(false);
     std::vector<std::string> calls;
-    for (const std::string& line : layer::traceLines()) {
+    for (const std::string& line : layertest::traceOf(block)) {
         const size_t cut = line.find_first_of(",)");
         calls.push_back(cut == std::string::npos ? line : line.substr(0, cut + (line[cut] == ')' ? 1 : 0)));
     }
-    layer::clearTrace();
     return calls;
 }
 

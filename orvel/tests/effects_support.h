@@ -5,6 +5,7 @@
 
 #include "demo/d3dwindow.h"
 
+#include <captured_output.h>
 #include <d3d9.h>
 
 #include <gtest/gtest.h>
@@ -41,11 +42,7 @@ private:
 
 // What a block writes: log lines, the call texts of its Direct3D failure reports, and its
 // debug assertions (message boxes are captured, not shown).
-struct Output {
-    std::vector<std::string> log;
-    std::vector<std::string> failedCalls;
-    int assertions = 0;
-
+struct Output : enginetest::CapturedOutput {
     bool logged(const std::string& line) const;
     int countOf(const std::string& line) const;
 };

@@ -13,9 +13,13 @@ void resetLayer() {
 }
 
 HRESULT createHeadlessDevice(UINT width, UINT height, IDirect3D9** d3d, IDirect3DDevice9** device, DWORD behaviour) {
-    setenv("ORVEL_NO_VSYNC", "1", 1);
     *d3d = Direct3DCreate9(D3D_SDK_VERSION);
     if (*d3d == nullptr) return D3DERR_NOTAVAILABLE;
+    return createHeadlessDevice(*d3d, width, height, device, behaviour);
+}
+
+HRESULT createHeadlessDevice(IDirect3D9* d3d, UINT width, UINT height, IDirect3DDevice9** device, DWORD behaviour) {
+    setenv("ORVEL_NO_VSYNC", "1", 1);
     D3DPRESENT_PARAMETERS pp{};
     pp.BackBufferWidth = width;
     pp.BackBufferHeight = height;
@@ -25,7 +29,7 @@ HRESULT createHeadlessDevice(UINT width, UINT height, IDirect3D9** d3d, IDirect3
     pp.Windowed = TRUE;
     pp.EnableAutoDepthStencil = TRUE;
     pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    return (*d3d)->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, behaviour, &pp, device);
+    return d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, behaviour, &pp, device);
 }
 
 void releaseHeadlessDevice(IDirect3D9** d3d, IDirect3DDevice9** device) {

@@ -16,6 +16,9 @@ void resetLayer();
 // D3DERR_NOTAVAILABLE when there is no Direct3D.
 HRESULT createHeadlessDevice(UINT width, UINT height, IDirect3D9** d3d, IDirect3DDevice9** device,
                              DWORD behaviour = kHeadlessBehaviour);
+// The same device made from a Direct3D the caller already has.
+HRESULT createHeadlessDevice(IDirect3D9* d3d, UINT width, UINT height, IDirect3DDevice9** device,
+                             DWORD behaviour = kHeadlessBehaviour);
 
 // Releases the device and Direct3D (either may be null) and empties both pointers.
 void releaseHeadlessDevice(IDirect3D9** d3d, IDirect3DDevice9** device);
