@@ -11,7 +11,7 @@ if(TARGET velmora_client)
       ${CMAKE_CURRENT_LIST_DIR}/demo_client_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/demo_loading_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/demo_effects_test.cpp
-    LIBS velmora_client
+    LIBS velmora_client orvel_test_support
     WORKING_DIRECTORY ${velmora_test_dir})
   if(TARGET velmora_demo_tests)
     add_dependencies(velmora_demo_tests orvel_effects)

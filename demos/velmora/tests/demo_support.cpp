@@ -1,10 +1,10 @@
 #include "demo_support.h"
 
-#include "demo/resourcehandler.h"
 #include "demo/spectrum.h"
 
-#include <layer/d3d9_testing.h>
-#include <layer/trace.h>
+#include <engine_fixture.h>
+#include <headless_device.h>
+#include <read_back.h>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -16,37 +16,22 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace demotest {
 
-namespace {
-D3DWindow* window = nullptr;
-}
-
 void DemoTest::SetUp() {
-    setenv("ORVEL_NO_VSYNC", "1", 1);
-    layer::setTraceEnabled(false);
-    layer::clearTrace();
-    layer::clearFaults();
-    if (window == nullptr) {
-        window = new D3DWindow();
-        window->create(InitOptions{kWidth, kHeight, 32, false, "Velmora", float(double(kWidth) / kHeight)});
-    } else {
-        window->getImpl()->createDevice();
-    }
-    device = ResourceHandler::instance()->getDevice();
+    layertest::resetLayer();
+    device = enginetest::openEngineDevice(
+        InitOptions{kWidth, kHeight, 32, false, "Velmora", float(double(kWidth) / kHeight)});
     ASSERT_NE(device, nullptr);
     if (spectrum == nullptr) spectrum = new float[spectrumSize]();
     std::fill(spectrum, spectrum + spectrumSize, 0.0f);
-    std::fill(std::begin(window->getImpl()->keys), std::end(window->getImpl()->keys), uint8_t(0));
+    std::fill(std::begin(activeWindow->getImpl()->keys), std::end(activeWindow->getImpl()->keys), uint8_t(0));
 }
 
 void DemoTest::TearDown() {
-    layer::setTraceEnabled(false);
-    layer::clearTrace();
-    layer::clearFaults();
-    ResourceHandler::instance()->destroy();
+    layertest::resetLayer();
+    enginetest::closeEngineDevice();
 }
 
 void DemoTest::clearFrame() {
@@ -55,13 +40,7 @@ void DemoTest::clearFrame() {
               D3D_OK);
 }
 
-std::vector<uint32_t> DemoTest::backBuffer() {
-    UINT width = 0, height = 0;
-    std::vector<uint32_t> pixels = layer::readBackBuffer(device, &width, &height);
-    EXPECT_EQ(width, UINT(kWidth));
-    EXPECT_EQ(height, UINT(kHeight));
-    return pixels;
-}
+std::vector<uint32_t> DemoTest::backBuffer() { return enginetest::backBufferPixels(device, kWidth, kHeight); }
 
 Image loadImage(const std::string& path) {
     Image image;
