@@ -5,32 +5,17 @@
 program=$1
 music=$2
 skip=77
+. "$(dirname "$0")/headless_run.sh"
 
 if [ ! -f "$music" ]; then
     echo "no music file at $music"
     exit $skip
 fi
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+make_scratch
 mkdir "$scratch/data"
 cp "$music" "$scratch/data/kelvara.mp3"
-cd "$scratch" || exit 1
-
-started=$(date +%s)
-env -u DISPLAY -u WAYLAND_DISPLAY timeout 170 "$program" > stdout.txt 2> stderr.txt
-status=$?
-seconds=$(( $(date +%s) - started ))
-
-fail() {
-    echo "FAIL: $1"
-    echo "--- log.txt"; cat log.txt
-    echo "--- stderr"; cat stderr.txt
-    exit 1
-}
-
-[ "$status" -eq 0 ] || fail "exit status $status"
-[ "$seconds" -ge 48 ] || fail "ended after $seconds s, before the music reached 48 s"
+run_whole_music "$program" 170
 
 [ "$(sed -n 1p log.txt)" = " --- Orvel Graphics & Demo Engine --- " ] || fail "first line is not the banner"
 [ "$(sed -n 3p log.txt)" = "Log:	Program start." ] || fail "third line is not the program start"

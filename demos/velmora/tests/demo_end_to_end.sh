@@ -4,26 +4,12 @@
 # Usage: demo_end_to_end.sh <program> <data folder>
 program=$1
 data=$2
+. "$(dirname "$0")/../../../orvel/tests/headless_run.sh"
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+make_scratch
 ln -s "$data" "$scratch/data"
-cd "$scratch" || exit 1
+run_whole_music "$program" 200
 
-started=$(date +%s)
-env -u DISPLAY -u WAYLAND_DISPLAY timeout 200 "$program" > stdout.txt 2> stderr.txt
-status=$?
-seconds=$(( $(date +%s) - started ))
-
-fail() {
-    echo "FAIL: $1"
-    echo "--- log.txt"; cat log.txt
-    echo "--- stderr"; cat stderr.txt
-    exit 1
-}
-
-[ "$status" -eq 0 ] || fail "exit status $status"
-[ "$seconds" -ge 48 ] || fail "ended after $seconds s, before the music reached 48 s"
 [ "$(sed -n 3p log.txt)" = "Log:	Program start." ] || fail "third line is not the program start"
 grep -q '^Log:	<- orvel_init()$' log.txt || fail "orvel_init did not return"
 [ "$(tail -n 1 log.txt)" = "Closing the log..." ] || fail "the log does not end with its closing line"
