@@ -121,7 +121,9 @@ XToken XTokens::textNumber() {
     const char* digits = *start == '+' ? start + 1 : start;  // from_chars takes no leading '+'
     double value = 0;
     auto [realEnd, realError] = std::from_chars(digits, end, value);
-    if (realError != std::errc() || realEnd != end || !std::isfinite(value)) return XToken::Error;
+    // Not a number a value can take ("..." in a template's restrictions, "1.2.3"): what reads
+    // a value refuses it.
+    if (realError != std::errc() || realEnd != end || !std::isfinite(value)) return XToken::Other;
     number_ = value;
     integer_ = 0;
     return XToken::Float;
