@@ -122,7 +122,13 @@ TEST(XReader, SkipsWhatAMeshDoesNotNeed) {
     EXPECT_EQ(scene.meshes[0].frame, d3dx::kMaxXNesting - 2);
     EXPECT_EQ(scene.meshes[0].faceMaterials, std::vector<uint32_t>{0});
 
-    EXPECT_EQ(read(binaryTriangle(), &scene), D3D_OK);
+    // A binary template declaration: keyword, name, GUID, members and "[...]".
+    const char guid[16] = {};
+    Binary declared;
+    declared.word(31).name("Mesh").word(10).word(5).raw(guid, 16).word(41).name("n").word(20);
+    declared.word(14).word(18).word(18).word(18).word(15).word(11);
+    declared.bytes += binaryTriangle().substr(16);
+    EXPECT_EQ(read(declared.bytes, &scene), D3D_OK);
     EXPECT_EQ(scene.meshes.at(0).positions.back(), 9.0f);
 }
 

@@ -21,6 +21,7 @@ enum : uint16_t {
     kCloseBrace = 11,
     kComma = 19,
     kSemicolon = 20,
+    kTemplate = 31,
 };
 
 // Names may hold any byte beyond ASCII (exporters write UTF-8 names).
@@ -178,6 +179,7 @@ XToken XTokens::scanBinary() {
         switch (code) {
             case kComma:
             case kSemicolon: continue;
+            case kTemplate: text_ = "template"; return XToken::Name;  // as the text form spells it
             case kOpenBrace: return XToken::OpenBrace;
             case kCloseBrace: return XToken::CloseBrace;
             case kName:
