@@ -39,6 +39,7 @@ Frame Root {
   }
  }
 }
+AnimationSet Turn { Animation { {Child} AnimationKey { 0; 2; 0; 4; 1;0;0;0;;, 10; 4; 0;0;1;0;;; } } }
 """
 
 

@@ -89,6 +89,8 @@ TEST(XReader, RefusesMalformedFiles) {
         {"vertex colour for a missing vertex", kText + "Mesh { " + triangle + " MeshVertexColors { 1; 3;1;1;1;1;;; } }"},
         {"skin weight for a missing vertex",
          kText + "Mesh { " + triangle + " SkinWeights { \"b\"; 1; 3; 1.0; " + nested("0,", "", 16) + "; } }"},
+        {"animation keys beyond the file", kText + "AnimationSet { Animation { AnimationKey { 2; 100000; 0; 3; 0;0;0;;; } } }"},
+        {"animation key of the wrong size", kText + "AnimationSet { Animation { AnimationKey { 2; 1; 0; 4; 0;0;0;0;;; } } }"},
         {"number too large for a float", kText + "Mesh { 3; 1e39;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }"},
         {"unterminated string", kText + "TextureFilename { \"never closed; }"},
         {"unclosed object", kText + "Mesh { " + triangle},
