@@ -24,6 +24,8 @@ enum : uint16_t {
     kTemplate = 31,
 };
 
+bool blank(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == ',' || c == ';'; }
+
 // Names may hold any byte beyond ASCII (exporters write UTF-8 names).
 bool nameStart(uint8_t c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool nameChar(uint8_t c) { return nameStart(c) || std::isdigit(c) || c == '-' || c == '.'; }
@@ -65,7 +67,7 @@ XToken XTokens::scan() { return binary_ ? scanBinary() : scanText(); }
 
 XToken XTokens::scanText() {
     for (;;) {
-        while (pos_ < size_ && (std::isspace(data_[pos_]) || data_[pos_] == ',' || data_[pos_] == ';')) ++pos_;
+        while (pos_ < size_ && blank(data_[pos_])) ++pos_;
         if (pos_ >= size_) return XToken::End;
         const uint8_t c = data_[pos_];
         const bool slashes = c == '/' && pos_ + 1 < size_ && data_[pos_ + 1] == '/';
