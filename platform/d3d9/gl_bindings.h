@@ -32,6 +32,8 @@ public:
     void forgetBuffer(GLuint buffer);
 
     GLuint textureUnitCount() const { return GLuint(textures_.size()); }
+    // The texture the record says `unit` has; ~0 when the next bind must reach GL anyway.
+    GLuint recordedTexture(GLuint unit) const { return unit < textures_.size() ? textures_[unit] : 0; }
 
     // Binds that reached GL and binds that were skipped, since creation.
     struct Counts {
