@@ -11,14 +11,15 @@
 namespace {
 
 const char* const kPassAndCode =
+    "technique T { pass { VertexShader = vs; PixelShader = ps; } }\n"
     "glsl { void vs() { gl_Position = vec4(0); } void ps() { COLOR0 = vec4(1); } }\n";
 
-// n parameters and n techniques, every name distinct.
+// A struct of n members and n parameters, every name distinct.
 std::string manyDeclarations(int n) {
-    std::string text;
-    for (int i = 0; i < n; ++i) text += "float4 p" + std::to_string(i) + ";\n";
-    for (int i = 0; i < n; ++i)
-        text += "technique t" + std::to_string(i) + " { pass { VertexShader = vs; PixelShader = ps; } }\n";
+    std::string text = "struct S {";
+    for (int i = 0; i < n; ++i) text += " float m" + std::to_string(i) + ";";
+    text += " };\nS s;\n";
+    for (int i = 0; i < n; ++i) text += "float p" + std::to_string(i) + ";\n";
     return text + kPassAndCode;
 }
 
@@ -37,8 +38,8 @@ BENCHMARK(ParseDeclarations)->RangeMultiplier(4)->Range(256, 16384)->Complexity(
 
 // Arrays of arrays that would expand to 2^28 scalars and 2^24 names.
 void RefuseMultipliedArrays(benchmark::State& state) {
-    const std::string text = std::string("struct A { float4x4 m[4096]; };\nstruct B { A a[4096]; };\nB b;\n") +
-                             "technique T { pass { VertexShader = vs; PixelShader = ps; } }\n" + kPassAndCode;
+    const std::string text =
+        std::string("struct A { float4x4 m[4096]; };\nstruct B { A a[4096]; };\nB b;\n") + kPassAndCode;
     for (auto _ : state) {
         fx::EffectModel model;
         fx::Diagnostic error;
