@@ -89,6 +89,10 @@ void loadingScreenTick();
     } while (0)
 
 // Checks a Direct3D result; the call's source text labels the report. Logged only, never boxed.
+// The report quotes #call, the call exactly as written (the preprocessor only folds runs of
+// white space into one space), so the spacing, casts and argument spelling of every checked call
+// are program output: do not reformat or tidy them. The folders that use the macro carry a
+// .clang-format that turns automatic formatting off.
 #define SAFE_DX_CALL(call)                                                                   \
     do {                                                                                     \
         HRESULT orvelDxResult = (call);                                                      \
