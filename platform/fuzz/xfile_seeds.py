@@ -2,7 +2,7 @@
 """Writes the hand-made seeds of corpus/xfile/: small well-formed .x files in text and binary
 form, and the damaged kinds the reader must refuse cleanly (truncation, garbage after a valid
 header, counts larger than the file, an index equal to its array's length, deep nesting).
-Inputs found by the fuzzer are added beside them as they are."""
+Crashers the fuzzer finds are minimised and added beside them."""
 import os
 import random
 import struct
