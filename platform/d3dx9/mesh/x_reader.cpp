@@ -110,10 +110,15 @@ private:
     }
 
     bool frameBody(int parent, int depth) {
+        const size_t meshesBefore = scene_.meshes.size();
         XFrame frame;
         frame.parent = parent;
         scene_.frames.push_back(frame);
-        return children({Scope::Frame, int(scene_.frames.size()) - 1}, depth);
+        const int index = int(scene_.frames.size()) - 1;
+        if (!children({Scope::Frame, index}, depth)) return false;
+        // A frame with no mesh in or below it is not kept, nor are the frames below it.
+        if (scene_.meshes.size() == meshesBefore) scene_.frames.resize(size_t(index));
+        return true;
     }
 
     bool meshBody(int frame, int depth) {

@@ -33,7 +33,7 @@ struct XFrame {
 };
 
 struct XScene {
-    std::vector<XFrame> frames;  // parents come before their children
+    std::vector<XFrame> frames;  // those with meshes in or below them; parents first
     std::vector<XMesh> meshes;   // in file order
 };
 
