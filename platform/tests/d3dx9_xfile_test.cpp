@@ -146,9 +146,11 @@ Vec3 field(const d3dx::MeshData& mesh, uint32_t vertex, size_t offset) {
 }
 
 TEST(XMeshAssembly, FramesMoveTheirMeshesAndMaterialListsFollowEachOther) {
-    // Child turns x into y, Root then moves by (10, 20, 30); a second mesh outside any frame.
+    // Child turns x into y, Root then moves by (10, 20, 30); Empty's scale reaches no mesh; a
+    // second mesh outside any frame.
     const std::string file = kText +
                              "Frame Root { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 10,20,30,1;; }\n"
+                             " Frame Empty { FrameTransformMatrix { 2,0,0,0, 0,2,0,0, 0,0,2,0, 0,0,0,1;; } Frame { } }\n"
                              " Frame Child {\n"
                              "  Mesh { 4; 1;0;0;, 0;0;0;, 0;0;1;, 1;0;1;; 2; 3;0,1,2;, 3;0,2,3;;\n"
                              "   MeshNormals { 1; 1;0;0;; 2; 3;0,0,0;, 3;0,0,0;; }\n"
