@@ -33,6 +33,9 @@ struct MainLoop {
 // Demo time after which the window is closed, in milliseconds.
 constexpr uint32_t demoLength = 48000;
 
+// Milliseconds as seconds, rounded to float as the loop's single-precision arithmetic rounds them.
+inline float secondsFromMs(uint32_t ms) { return static_cast<float>(ms / 1000.0); }
+
 void runMainLoopPass(MainLoop& loop);
 // Step of a pass: the key table read after the messages; pos is this pass's channel position.
 void handleLoopKeys(MainLoop& loop, uint32_t pos);

@@ -255,7 +255,7 @@ TEST_F(MainLoopTest, SeekingBackPastTheStartWrapsTheClock) {
     press(VK_DOWN);
     passAt(2000);
     lift(VK_DOWN);
-    EXPECT_EQ(logged().back(), "Log:\t4294959.3s");  // 2000 - 10000 ms, unsigned
+    EXPECT_EQ(logged().back(), "Log:\t4294959.5s");  // 2000 - 10000 ms, unsigned, in seconds as a float
     EXPECT_EQ(loop.clock.lastTime, 4294959296u);
 
     passAt(2016);
@@ -387,10 +387,10 @@ TEST_F(MainLoopTest, ZLogsTheTimeOnEveryPassWhileHeld) {
     startMusic(0);
     press('Z');
     passAt(2500);
-    passAt(2600);
+    passAt(2650);  // 2.65 is 2.6500001 as a float, 2.6499999 as a double
     lift('Z');
     passAt(2700);
-    EXPECT_EQ(logged(), (std::vector<std::string>{"Log:\t2.5s", "Log:\t2.6s"}));
+    EXPECT_EQ(logged(), (std::vector<std::string>{"Log:\t2.5s", "Log:\t2.7s"}));
 }
 
 TEST_F(MainLoopTest, ADumpsTheSpectrumInSixteenLabelledLinesWhileHeld) {
