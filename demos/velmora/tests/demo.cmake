@@ -17,6 +17,11 @@ if(TARGET velmora_client)
     add_dependencies(velmora_demo_tests orvel_effects)
   endif()
 
+  # A whole program per test binary: the engine keeps its singletons for the process.
+  orvel_add_test(velmora_nodevice_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/demo_nodevice_test.cpp
+    LIBS velmora_client)
+
   if(ORVEL_BUILD_TESTS)
     add_test(NAME velmora_end_to_end
       COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/demo_end_to_end.sh $<TARGET_FILE:velmora>
