@@ -136,7 +136,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     loadingScreenActive = false;
 
     ORVEL_LOG("Playing the music");
-    system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
+    loop.musicStarted = system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel) == FMOD_OK;
     loop.channel = channel;
     unsigned int startPosition = 0;
     channel->getPosition(&startPosition, FMOD_TIMEUNIT_MS);

@@ -61,9 +61,14 @@ void pumpMessages() {
 }  // namespace
 
 void runMainLoopPass(MainLoop& loop) {
-    // A failed read leaves position 0.
+    // A failed read leaves position 0, unless the track has played out: then the clock stays
+    // where it was and this pass is the last, as at the end of the demo.
     unsigned int pos = 0;
-    loop.channel->getPosition(&pos, FMOD_TIMEUNIT_MS);
+    const FMOD_RESULT positionRead = loop.channel->getPosition(&pos, FMOD_TIMEUNIT_MS);
+    if (loop.musicStarted && positionRead == FMOD_ERR_INVALID_HANDLE) {
+        pos = loop.clock.lastTime - loop.clock.timeOffset;
+        loop.window->close();
+    }
 
     if (!loop.paused) {
         drawFrame(loop, pos);

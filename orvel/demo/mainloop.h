@@ -21,6 +21,8 @@ struct MainLoop {
     D3DWindow* window = nullptr;
     IDirect3DDevice9* device = nullptr;
     FMOD::Channel* channel = nullptr;
+    // The track started playing: once its channel is gone (FMOD_ERR_INVALID_HANDLE), it has played out.
+    bool musicStarted = false;
     MusicClock clock;
     bool paused = false;
     // Frames drawn and the sum of their deltas (ms) since the last frame-rate line.

@@ -78,14 +78,15 @@ protected:
     }
 
     // The music starts at `startPosition`, as WinMain sets the loop up after playSound.
-    void startMusic(unsigned int startPosition) {
+    void startMusic(unsigned int startPosition, FMOD::Sound* track = music) {
         FMOD::Channel* channel = nullptr;
-        ASSERT_EQ(musicSystem->playSound(FMOD_CHANNEL_FREE, music, false, &channel), FMOD_OK);
+        ASSERT_EQ(musicSystem->playSound(FMOD_CHANNEL_FREE, track, false, &channel), FMOD_OK);
         ASSERT_EQ(layer::setManualPosition(channel, startPosition), FMOD_OK);
         loop = MainLoop{};
         loop.window = window;
         loop.device = ResourceHandler::instance()->getDevice();
         loop.channel = channel;
+        loop.musicStarted = true;
         loop.clock.startPosition = startPosition;
         loop.clock.lastTime = startPosition;
     }
@@ -308,6 +309,22 @@ TEST_F(MainLoopTest, FailedPositionReadCountsAsZero) {
     char noFft[64];
     snprintf(noFft, sizeof(noFft), "Log:\t!!! no fft. res: %i", static_cast<int>(FMOD_ERR_CHANNEL_STOLEN));
     EXPECT_EQ(logged().back(), noFft);
+}
+
+TEST_F(MainLoopTest, ATrackThatPlaysOutEndsTheLoopWithAFrameAtItsLastTime) {
+    FMOD::Sound* track = nullptr;
+    ASSERT_EQ(musicSystem->createStream(ORVEL_TEST_MUSIC, FMOD_SOFTWARE | FMOD_2D, NULL, &track), FMOD_OK);
+    startMusic(1000, track);
+    passAt(21000);
+    track->release();  // its channel goes, as when the track has played out
+    layer::setTraceEnabled(true);
+    runMainLoopPass(loop);
+
+    EXPECT_TRUE(window->isQuitRequested());
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(updates[1].frameDelta, 0.0f);
+    EXPECT_EQ(updates[1].demoTime, 20.0f);
+    EXPECT_EQ(presentCount(), 1);
 }
 
 TEST_F(MainLoopTest, FrameRateLineOnceMoreThanFiveSecondsOfFramesAddUp) {
