@@ -9,8 +9,10 @@ if(TARGET orvel_demo AND TARGET orvel_gfx)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/loader_vertices_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/loader_import_test.cpp
     LIBS orvel_loader_support orvel_empty_client)
-  target_compile_definitions(orvel_loader_tests PRIVATE
-    LOADER_DATA_DIR="${PROJECT_SOURCE_DIR}/demos/velmora/data")
+  if(TARGET orvel_loader_tests)
+    target_compile_definitions(orvel_loader_tests PRIVATE
+      LOADER_DATA_DIR="${PROJECT_SOURCE_DIR}/demos/velmora/data")
+  endif()
 endif()
 
 # The particle tests draw with the engine's particle effect, built into their own data folder.

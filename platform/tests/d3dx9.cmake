@@ -7,6 +7,7 @@ orvel_add_test(platform_d3dx9_tests
     ${CMAKE_CURRENT_LIST_DIR}/d3dx9_effect_draw_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/d3dx9_texture_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/d3dx9_mesh_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/d3dx9_xfile_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/d3dx9_matrix_test.cpp
   LIBS platform_d3dx9 platform_d3dx9_fx platform_test_support)
 
