@@ -42,6 +42,7 @@ Texture::Texture(Device& device, const FormatInfo& format, UINT width, UINT heig
 Texture::~Texture() {
     for (Surface* surface : surfaces_) delete surface;
     images_.clear();
+    device().glBindings().forgetTexture(name_);
     glDeleteTextures(1, &name_);
 }
 

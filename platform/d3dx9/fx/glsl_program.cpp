@@ -2,7 +2,7 @@
 
 #include "glsl_source.h"
 
-#include <epoxy/gl.h>
+#include <gl/gl_program.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,22 +13,6 @@
 namespace fx {
 
 namespace {
-
-std::string shaderLog(GLuint shader) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    return log.c_str();
-}
-
-std::string programLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-    glGetProgramInfoLog(program, length, nullptr, log.data());
-    return log.c_str();
-}
 
 std::vector<GlslItem> itemsOf(const EffectModel& model) {
     std::vector<GlslItem> items;
@@ -104,18 +88,12 @@ public:
         const GLuint pixel = shader(Stage::Pixel, pass.pixelShader, pass.line);
         GLuint program = 0;
         if (vertex != 0 && pixel != 0) {
-            program = glCreateProgram();
-            glAttachShader(program, vertex);
-            glAttachShader(program, pixel);
-            glLinkProgram(program);
-            GLint linked = GL_FALSE;
-            glGetProgramiv(program, GL_LINK_STATUS, &linked);
-            if (linked != GL_TRUE) {
-                std::vector<Diagnostic> log = diagnosticsFromLog(programLog(program), pass.line);
-                for (Diagnostic& d : log) d.message = "link: " + d.message;
-                addUnique(log);
-                glDeleteProgram(program);
-                program = 0;
+            std::string log;
+            program = gl::linkShaders(vertex, pixel, &log);
+            if (program == 0) {
+                std::vector<Diagnostic> link = diagnosticsFromLog(log, pass.line);
+                for (Diagnostic& d : link) d.message = "link: " + d.message;
+                addUnique(link);
             }
         }
         programs_[key] = program;
@@ -138,17 +116,10 @@ private:
             addUnique({{passLine, "error: no GLSL function '" + entry + "' in a glsl block"}});
         } else {
             const std::string source = stageSource(model_, items_, stage, entry, passLine);
-            const char* text = source.c_str();
-            shader = glCreateShader(stage == Stage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
-            glShaderSource(shader, 1, &text, nullptr);
-            glCompileShader(shader);
-            GLint compiled = GL_FALSE;
-            glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-            if (compiled != GL_TRUE) {
-                addUnique(diagnosticsFromLog(shaderLog(shader), passLine));
-                glDeleteShader(shader);
-                shader = 0;
-            }
+            std::string log;
+            shader = gl::compileShader(stage == Stage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, source.c_str(),
+                                       &log);
+            if (shader == 0) addUnique(diagnosticsFromLog(log, passLine));
         }
         shaders_[key] = shader;
         return shader;
