@@ -1,6 +1,7 @@
 // Texture loading from PNG and JPEG bytes, and the image steps behind it.
 #include "d3dx9_test_support.h"
 
+#include <mip_chain.h>
 #include <texture/image.h>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -137,8 +138,8 @@ TEST(TextureImage, HalvingAveragesBlocksAndStopsAtOne) {
     EXPECT_EQ(half.width, 2);
     EXPECT_EQ(half.height, 1);
     EXPECT_EQ(half.pixels, (std::vector<uint8_t>{50, 228}));
-    EXPECT_EQ(d3dx::fullMipCount(1, 1), 1u);
-    EXPECT_EQ(d3dx::fullMipCount(1024, 4), 11u);
+    EXPECT_EQ(d3d9gl::fullChainLength(1, 1), 1u);
+    EXPECT_EQ(d3d9gl::fullChainLength(1024, 4), 11u);
     EXPECT_EQ(d3dx::roundUpToPowerOfTwo(1366), 2048u);
     EXPECT_EQ(d3dx::roundUpToPowerOfTwo(512), 512u);
 }

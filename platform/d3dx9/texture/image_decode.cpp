@@ -6,6 +6,7 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 16384
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -16,6 +17,8 @@
 #include <cstring>
 
 namespace d3dx {
+
+static_assert(STBI_MAX_DIMENSIONS == kMaxImageSide, "the decoder refuses what the header check refuses");
 
 namespace {
 
@@ -32,17 +35,34 @@ bool fileFormatOf(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT* forma
     return false;
 }
 
+bool withinDecodeLimit(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           int64_t(width) * height <= kMaxImagePixels;
+}
+
+// Why stb_image gave up: a side beyond STBI_MAX_DIMENSIONS, or sizes that overflow, are "too large".
+DecodeResult failure() {
+    const char* reason = stbi_failure_reason();
+    return reason != nullptr && std::strcmp(reason, "too large") == 0 ? DecodeResult::tooLarge
+                                                                       : DecodeResult::damaged;
+}
+
 }  // namespace
 
-bool decodeImage(const void* data, size_t size, DecodedImage* decoded) {
+DecodeResult decodeImage(const void* data, size_t size, DecodedImage* decoded) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (bytes == nullptr || size == 0 || size > size_t(INT_MAX)) return false;
-    if (!fileFormatOf(bytes, size, &decoded->fileFormat)) return false;
+    if (bytes == nullptr || size == 0 || size > size_t(INT_MAX)) return DecodeResult::notAnImage;
+    if (!fileFormatOf(bytes, size, &decoded->fileFormat)) return DecodeResult::notAnImage;
     int width = 0, height = 0, channelsInFile = 0;
-    if (!stbi_info_from_memory(bytes, int(size), &width, &height, &channelsInFile)) return false;
+    if (!stbi_info_from_memory(bytes, int(size), &width, &height, &channelsInFile)) return failure();
+    if (!withinDecodeLimit(width, height)) return DecodeResult::tooLarge;
     const int channels = channelsInFile == 1 ? 1 : 4;
     stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channelsInFile, channels);
-    if (pixels == nullptr) return false;
+    if (pixels == nullptr) return failure();
+    if (!withinDecodeLimit(width, height)) {
+        stbi_image_free(pixels);
+        return DecodeResult::tooLarge;
+    }
     decoded->image = Image{width, height, channels,
                            std::vector<uint8_t>(pixels, pixels + size_t(width) * height * channels)};
     stbi_image_free(pixels);
@@ -51,7 +71,7 @@ bool decodeImage(const void* data, size_t size, DecodedImage* decoded) {
         case 3: decoded->format = D3DFMT_X8R8G8B8; break;
         default: decoded->format = D3DFMT_A8R8G8B8; break;  // grey with alpha, RGBA
     }
-    return true;
+    return DecodeResult::decoded;
 }
 
 }  // namespace d3dx
