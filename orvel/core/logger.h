@@ -44,7 +44,10 @@ extern bool loadingScreenActive;
 // Defined by the client.
 void loadingScreenTick();
 
-#define ORVEL_DEBUG_BREAK() _CrtDbgAssert("0", __FILE__, __LINE__)
+// The report forms ending in _AT take the source and line that the report names; the plain forms
+// name the expansion site.
+#define ORVEL_DEBUG_BREAK_AT(file, line) _CrtDbgAssert("0", file, line)
+#define ORVEL_DEBUG_BREAK() ORVEL_DEBUG_BREAK_AT(__FILE__, __LINE__)
 
 #define ORVEL_LOG(format, ...)                                                   \
     do {                                                                         \
@@ -76,20 +79,21 @@ void loadingScreenTick();
             ORVEL_DEBUG_BREAK();                                                    \
     } while (0)
 
-#define ORVEL_DEBUG_ERROR(text)                                                              \
+#define ORVEL_DEBUG_ERROR_AT(file, line, text)                                                \
     do {                                                                                     \
         Logger::error(text);                                                                 \
         if (PROMPT_ERRORS) {                                                                 \
             snprintf(logBuffer, sizeof(logBuffer), "%s line %d:\tORVEL_DEBUG_ERROR:\n\"%s\"", \
-                     __FILE__, __LINE__, text);                                              \
+                     file, line, text);                                                      \
             MessageBoxA(NULL, logBuffer, "Orvel debug message", MB_OK);                      \
         }                                                                                    \
         if (BREAK_ON_ERROR)                                                                  \
-            ORVEL_DEBUG_BREAK();                                                             \
+            ORVEL_DEBUG_BREAK_AT(file, line);                                                \
     } while (0)
+#define ORVEL_DEBUG_ERROR(text) ORVEL_DEBUG_ERROR_AT(__FILE__, __LINE__, text)
 
 // Checks a Direct3D result; the call's source text labels the report. Logged only, never boxed.
-#define SAFE_DX_CALL(call)                                                                   \
+#define ORVEL_DX_CHECK_AT(file, line, callText, call)                                         \
     do {                                                                                     \
         HRESULT orvelDxResult = (call);                                                      \
         if (FAILED(orvelDxResult)) {                                                         \
@@ -97,9 +101,16 @@ void loadingScreenTick();
             const char* orvelDxDescription = DXGetErrorDescription(orvelDxResult);           \
             snprintf(logBuffer, sizeof(logBuffer),                                           \
                      "\nSAFE_DX_CALL: \n\"%s\"\n DXGetErrorString: \"%s\"\n DXGetErrorDescription: \"%s\"", \
-                     #call, orvelDxName, orvelDxDescription);                                \
+                     callText, orvelDxName, orvelDxDescription);                             \
             Logger::error(logBuffer);                                                        \
             if (BREAK_ON_DX_ERROR)                                                           \
-                ORVEL_DEBUG_BREAK();                                                         \
+                ORVEL_DEBUG_BREAK_AT(file, line);                                            \
         }                                                                                    \
     } while (0)
+// The call's text is taken before any macro in it is expanded. The report quotes #call, the
+// call exactly as written (the preprocessor only folds runs of white space into one space), so
+// the spacing, casts and argument spelling of every checked call are program output: do not
+// reformat or tidy them. The folders that use the macro carry a .clang-format that turns
+// automatic formatting off.
+#define SAFE_DX_CALL(call) ORVEL_DX_CHECK_AT(__FILE__, __LINE__, #call, call)
+#define SAFE_DX_CALL_AT(file, line, call) ORVEL_DX_CHECK_AT(file, line, #call, call)

@@ -24,7 +24,8 @@ RenderTarget* BufferRenderable::ownBuffer() {
 ID3dSurface* BufferRenderable::getBuffer() { return ownBuffer(); }
 
 void BufferRenderable::update(float time, bool clear) {
-    if (!(std::fabs(time - lastTime) > 0.001f)) {
+    // The step is a float; the limit is the double 0.001, so a step of 0.001f redraws.
+    if (!(std::fabs(time - lastTime) > 0.001)) {
         return;
     }
     RenderTarget* target = ownBuffer();

@@ -2,15 +2,10 @@
 
 #include "core/logger.h"
 #include "demo/resourcehandler.h"
+#include "gfx/meshreports.h"
 #include "gfx/vertex.h"
 
-#include <crtdbg.h>
-
 #include <cstring>
-
-// An invariant check of the mesh buffers: reports the expression with this file and the check's
-// established line number, then execution goes on.
-#define D3DMESH_CHECK(line, expr) ((expr) ? (void)0 : _CrtDbgAssert(#expr, __FILE__, line))
 
 namespace orvel {
 
@@ -44,7 +39,7 @@ template <typename Record>
 void D3DMesh<Record>::allocate(DWORD fvf, int vertexAmount, int indexAmount, int vertexSize) {
     const bool indicesNeeded = indexAmount != 0 && indexAmount > d3dAllocatedIndices;
     const bool verticesNeeded = vertexAmount != 0 && vertexAmount > d3dAllocatedVertices;
-    D3DMESH_CHECK(41, !vertexAmount || ( vertexAmount && vertexSize ));
+    MESH_CHECK_AT(D3DMESH_SOURCE, 41, !vertexAmount || ( vertexAmount && vertexSize ));
     if (!ResourceHandler::instance()->getDevice()) return;  // nothing to make buffers on yet
 
     if (indicesNeeded) {
@@ -56,7 +51,7 @@ void D3DMesh<Record>::allocate(DWORD fvf, int vertexAmount, int indexAmount, int
         int allocateIndices = indexAmount;
         if (3 * minFaces >= allocateIndices) allocateIndices = 3 * minFaces;
         ORVEL_LOG("Allocating D3D Index Buffer of size %d.", allocateIndices);
-        SAFE_DX_CALL(ResourceHandler::instance()->getDevice()->CreateIndexBuffer ( allocateIndices * sizeof(INDEX), D3DUSAGE_DYNAMIC, D3DFMT_INDEX32, D3DPOOL_SYSTEMMEM, &d3dIndexBuffer, NULL ));
+        SAFE_DX_CALL_AT(D3DMESH_SOURCE, 67, ResourceHandler::instance()->getDevice()->CreateIndexBuffer ( allocateIndices * sizeof(INDEX), D3DUSAGE_DYNAMIC, D3DFMT_INDEX32, D3DPOOL_SYSTEMMEM, &d3dIndexBuffer, NULL ));
         d3dAllocatedIndices = allocateIndices;  // also after a failure: the same amount is not tried again
     }
 
@@ -69,19 +64,19 @@ void D3DMesh<Record>::allocate(DWORD fvf, int vertexAmount, int indexAmount, int
         int allocateVertices = vertexAmount;
         if (minVertices >= allocateVertices) allocateVertices = minVertices;
         ORVEL_LOG("Allocating D3D Vertex Buffer of size %d.", allocateVertices);
-        SAFE_DX_CALL(ResourceHandler::instance()->getDevice()->CreateVertexBuffer ( vertexSize * allocateVertices , D3DUSAGE_DYNAMIC, fvf, D3DPOOL_SYSTEMMEM, &d3dVertexBuffer, NULL ));
+        SAFE_DX_CALL_AT(D3DMESH_SOURCE, 101, ResourceHandler::instance()->getDevice()->CreateVertexBuffer ( vertexSize * allocateVertices , D3DUSAGE_DYNAMIC, fvf, D3DPOOL_SYSTEMMEM, &d3dVertexBuffer, NULL ));
         d3dAllocatedVertices = allocateVertices;
     }
 }
 
 template <typename Record>
-void D3DMesh<Record>::writeIndices(const INDEX* indices, int indexAmount) {
+void D3DMesh<Record>::writeIndices(const INDEX* indices, int indexAmount, int lockLine, int unlockLine) {
     if (!d3dIndexBuffer || indexAmount <= 0) return;  // nothing to write, or nowhere to write it
     INDEX* vData = nullptr;
-    SAFE_DX_CALL(d3dIndexBuffer->Lock ( 0, sizeof(INDEX) * indexAmount , (LPVOID*)&vData, D3DLOCK_DISCARD ));
+    SAFE_DX_CALL_AT(D3DMESH_SOURCE, lockLine, d3dIndexBuffer->Lock ( 0, sizeof(INDEX) * indexAmount , (LPVOID*)&vData, D3DLOCK_DISCARD ));
     if (!vData) return;  // the lock failed
     std::memcpy(vData, indices, sizeof(INDEX) * indexAmount);
-    SAFE_DX_CALL(d3dIndexBuffer->Unlock());
+    SAFE_DX_CALL_AT(D3DMESH_SOURCE, unlockLine, d3dIndexBuffer->Unlock());
 }
 
 template <typename Record>
@@ -96,19 +91,19 @@ void D3DMesh<Record>::fillFromVertices(std::vector<VertexBase*>* vertices, std::
         d3dVertexAmount = vertexAmount;
         if (d3dVertexBuffer && vertexAmount > 0) {
             BYTE* vData = nullptr;
-            SAFE_DX_CALL(d3dVertexBuffer->Lock ( 0, d3dVertexAmount*d3dVertexSize, (LPVOID*)&vData, D3DLOCK_DISCARD ));
+            SAFE_DX_CALL_AT(D3DMESH_SOURCE, 171, d3dVertexBuffer->Lock ( 0, d3dVertexAmount*d3dVertexSize, (LPVOID*)&vData, D3DLOCK_DISCARD ));
             if (vData) {
                 for (const VertexBase* vertex : *vertices) {
                     vertex->writeData(vData);
                     vData += d3dVertexSize;
                 }
-                SAFE_DX_CALL(d3dVertexBuffer->Unlock());
+                SAFE_DX_CALL_AT(D3DMESH_SOURCE, 197, d3dVertexBuffer->Unlock());
             }
         }
     }
     if (indices) {
         d3dIndexAmount = indexAmount;
-        writeIndices(indices->data(), indexAmount);
+        writeIndices(indices->data(), indexAmount, 203, 208);
     }
 }
 
@@ -122,34 +117,34 @@ void D3DMesh<Record>::fillFromArrays(Record* vertexData, INDEX* indexData, int v
         d3dVertexAmount = vertexAmount;
         if (d3dVertexBuffer && vertexAmount > 0) {
             BYTE* vData = nullptr;
-            SAFE_DX_CALL(d3dVertexBuffer->Lock ( 0, d3dVertexAmount*d3dVertexSize, (LPVOID*)&vData, D3DLOCK_DISCARD ));
+            SAFE_DX_CALL_AT(D3DMESH_SOURCE, 119, d3dVertexBuffer->Lock ( 0, d3dVertexAmount*d3dVertexSize, (LPVOID*)&vData, D3DLOCK_DISCARD ));
             if (vData) {
                 for (int i = 0; i < vertexAmount; ++i) {
                     vertexData[i].position *= scale;
                     std::memcpy(vData, &vertexData[i], sizeof(Record));
                     vData += d3dVertexSize;
                 }
-                SAFE_DX_CALL(d3dVertexBuffer->Unlock());
+                SAFE_DX_CALL_AT(D3DMESH_SOURCE, 127, d3dVertexBuffer->Unlock());
             }
         }
     }
     if (indexData) {
         d3dIndexAmount = indexAmount;
-        writeIndices(indexData, indexAmount);
+        writeIndices(indexData, indexAmount, 133, 138);
     }
 }
 
 template <typename Record>
 void D3DMesh<Record>::draw() {
-    D3DMESH_CHECK(506, ( d3dIndexAmount % 3 ) == 0);
+    MESH_CHECK_AT(D3DMESH_SOURCE, 506, ( d3dIndexAmount % 3 ) == 0);
     const int polys = d3dIndexAmount / 3;
     const int verts = d3dVertexAmount;
     if (!d3dIndexBuffer || !d3dVertexBuffer || !d3dDevice) return;
 
-    SAFE_DX_CALL(d3dDevice->SetStreamSource ( 0, d3dVertexBuffer, 0, d3dVertexSize ));
+    SAFE_DX_CALL_AT(D3DMESH_SOURCE, 512, d3dDevice->SetStreamSource ( 0, d3dVertexBuffer, 0, d3dVertexSize ));
     d3dDevice->SetVertexDeclaration(d3dVertexDeclaration);
-    SAFE_DX_CALL(d3dDevice->SetIndices( d3dIndexBuffer ));
-    SAFE_DX_CALL(d3dDevice->DrawIndexedPrimitive( D3DPT_TRIANGLELIST, 0, 0, verts, 0, polys ));
+    SAFE_DX_CALL_AT(D3DMESH_SOURCE, 517, d3dDevice->SetIndices( d3dIndexBuffer ));
+    SAFE_DX_CALL_AT(D3DMESH_SOURCE, 518, d3dDevice->DrawIndexedPrimitive( D3DPT_TRIANGLELIST, 0, 0, verts, 0, polys ));
 }
 
 template class D3DMesh<VertexData>;

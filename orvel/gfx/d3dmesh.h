@@ -46,7 +46,8 @@ public:
 private:
     // Makes sure the buffers hold the given amounts, replacing a buffer that is too small.
     void allocate(DWORD fvf, int vertexAmount, int indexAmount, int vertexSize);
-    void writeIndices(const INDEX* indices, int indexAmount);
+    // The two line numbers are those its lock and unlock reports name for the calling fill.
+    void writeIndices(const INDEX* indices, int indexAmount, int lockLine, int unlockLine);
 };
 
 extern template class D3DMesh<VertexData>;

@@ -20,7 +20,7 @@ void Mesh::loadFromD3DXMesh(ID3DXMesh* source) {
     source->CloneMesh(D3DXMESH_32BIT, declaration, ResourceHandler::get()->getDevice(), &clone);
     delete[] declaration;
     if (!clone) {
-        return;  // nothing to read from
+        return;  // nothing to read from: the GPU side stays as it was
     }
 
     IDirect3DIndexBuffer9* indexBuffer = nullptr;
@@ -32,17 +32,20 @@ void Mesh::loadFromD3DXMesh(ID3DXMesh* source) {
 
     void* vertexData = nullptr;
     void* indexData = nullptr;
-    vertexBuffer->Lock(0, 0, &vertexData, D3DLOCK_READONLY);
-    indexBuffer->Lock(0, 0, &indexData, D3DLOCK_READONLY);
-    impl->gpu->fillFromArrays(static_cast<VertexData*>(vertexData), static_cast<INDEX*>(indexData), vertexCount,
-                              3 * faceCount, 1.0f);
-    indexBuffer->Unlock();
-    vertexBuffer->Unlock();
-
-    indexBuffer->Release();
-    vertexBuffer->Release();
+    if (vertexBuffer) vertexBuffer->Lock(0, 0, &vertexData, D3DLOCK_READONLY);
+    if (indexBuffer) indexBuffer->Lock(0, 0, &indexData, D3DLOCK_READONLY);
+    const bool readable = vertexData && indexData;
+    if (readable) {
+        impl->gpu->fillFromArrays(static_cast<VertexData*>(vertexData), static_cast<INDEX*>(indexData), vertexCount,
+                                  3 * faceCount, 1.0f);
+    }
+    // Whatever was taken is given back, also when the clone could not be read.
+    if (indexData) indexBuffer->Unlock();
+    if (vertexData) vertexBuffer->Unlock();
+    if (indexBuffer) indexBuffer->Release();
+    if (vertexBuffer) vertexBuffer->Release();
     clone->Release();
-    impl->syncState = GpuDataSet;
+    if (readable) impl->syncState = GpuDataSet;
 }
 
 }  // namespace orvel

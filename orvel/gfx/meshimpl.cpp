@@ -50,9 +50,6 @@ void MeshImpl::setData(std::vector<VertexBase*>* vertices, std::vector<Edge*>* e
 }
 
 void MeshImpl::copyFrom(MeshImpl& source) {
-    if (&source == this) {
-        return;  // copying would clear the lists it reads
-    }
     switch (source.syncState) {
     case Mesh::EditableChanged:
     case Mesh::InSync:

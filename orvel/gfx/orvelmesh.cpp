@@ -1,15 +1,10 @@
 #include "gfx/orvelmesh.h"
 
 #include "core/logger.h"
+#include "gfx/meshreports.h"
 #include "gfx/orvelmeshimpl.h"
 
-#include <crtdbg.h>
-
 #include <unordered_map>
-
-// An invariant check of the mesh code: reports the expression with this file and the check's established
-// line number, then execution goes on.
-#define ORVELMESH_CHECK(line, expr) ((expr) ? (void)0 : _CrtDbgAssert(#expr, __FILE__, line))
 
 namespace orvel {
 
@@ -88,8 +83,8 @@ void orvelMeshImpl::clear() {
 
 void orvelMeshImpl::setData(std::vector<VertexBase*>* vertices, std::vector<Edge*>* edges,
                             std::vector<FaceBase*>* faces) {
-    ORVELMESH_CHECK(50, !(edges && !vertices));
-    ORVELMESH_CHECK(51, !(faces && !edges ));
+    MESH_CHECK_AT(ORVELMESH_SOURCE, 50, !(edges && !vertices));
+    MESH_CHECK_AT(ORVELMESH_SOURCE, 51, !(faces && !edges ));
 
     std::unordered_map<const VertexBase*, VertexBase*> vertexMap;
     std::unordered_map<const Edge*, Edge*> edgeMap;
@@ -122,7 +117,7 @@ void orvelMeshImpl::setData(std::vector<VertexBase*>* vertices, std::vector<Edge
             currEdge->b = lookUp(vertexMap, given->b);
             this->edges.push_back(currEdge);
             edgeMap[given] = currEdge;
-            ORVELMESH_CHECK(94, (currEdge->a && currEdge->b) || !"Invalid vertex pointer(s) in edge struct!");
+            MESH_CHECK_AT(ORVELMESH_SOURCE, 94, (currEdge->a && currEdge->b) || !"Invalid vertex pointer(s) in edge struct!");
         }
     }
 
@@ -137,7 +132,7 @@ void orvelMeshImpl::setData(std::vector<VertexBase*>* vertices, std::vector<Edge
                 const Edge* currEdge = given->getEdge(k);
                 Edge* newEdge = lookUp(edgeMap, currEdge);
                 copy->setEdge(k, newEdge);
-                ORVELMESH_CHECK(121, (currEdge != NULL && newEdge != NULL) || !"Invalid edge pointer(s) in face struct!");
+                MESH_CHECK_AT(ORVELMESH_SOURCE, 121, (currEdge != NULL && newEdge != NULL) || !"Invalid edge pointer(s) in face struct!");
             }
         }
     }
@@ -188,7 +183,7 @@ void orvelMeshImpl::copy(orvelMeshImpl& other) {
         Edge* nedge = copyUnconnected(*source);
         nedge->a = lookUp(vertexMap, source->a);
         nedge->b = lookUp(vertexMap, source->b);
-        ORVELMESH_CHECK(396, nedge->a && nedge->b);
+        MESH_CHECK_AT(ORVELMESH_SOURCE, 396, nedge->a && nedge->b);
         edgeMap[source] = nedge;
         this->edges.push_back(nedge);
     }
@@ -198,12 +193,12 @@ void orvelMeshImpl::copy(orvelMeshImpl& other) {
         FaceBase* nface = source->clone();
         for (int l = 0; l < source->getCornerCount(); ++l) {
             nface->setEdge(l, lookUp(edgeMap, source->getEdge(l)));
-            ORVELMESH_CHECK(406, nface->getEdge( l ));
+            MESH_CHECK_AT(ORVELMESH_SOURCE, 406, nface->getEdge( l ));
         }
         this->faces.push_back(nface);
     }
 
-    ORVELMESH_CHECK(412, this->vertices.size() == origVert && this->edges.size() == origEdge && this->faces.size() == origFace);
+    MESH_CHECK_AT(ORVELMESH_SOURCE, 412, this->vertices.size() == origVert && this->edges.size() == origEdge && this->faces.size() == origFace);
 }
 
 void orvelMeshImpl::convertToVertexIndexMesh(Mesh*) { ORVEL_LOG("convertToVertexIndexMesh"); }

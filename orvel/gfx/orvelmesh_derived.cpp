@@ -1,27 +1,57 @@
 // The derived data of the editable mesh: connections, face and vertex normals, vertex tangents.
 #include "core/logger.h"
+#include "gfx/meshreports.h"
 #include "gfx/orvelmeshimpl.h"
 
 namespace orvel {
+
+namespace {
+
+// Reported bad setData input leaves links null; the computations pass over what they cannot follow.
+bool hasBothEnds(const Edge* edge) { return edge && edge->a && edge->b; }
+
+bool hasAllCorners(const FaceBase* face) {
+    for (int i = 0; i < face->getCornerCount(); ++i) {
+        if (!hasBothEnds(face->getEdge(i))) return false;
+    }
+    return true;
+}
+
+// Calls visit(face, corner) for each corner of each face whose links are whole, in order.
+template <typename Visit>
+void forEachCorner(const std::vector<FaceBase*>& faces, Visit visit) {
+    std::vector<VertexBase*> corners;
+    for (const FaceBase* face : faces) {
+        if (!hasAllCorners(face)) continue;
+        corners.clear();
+        face->getCornerVertices(corners);
+        for (VertexBase* corner : corners) visit(*face, *corner);
+    }
+}
+
+}  // namespace
 
 void orvelMeshImpl::computeMeshConnections() {
     ORVEL_LOG("orvelMesh::computeMeshConnections");
     if (connectionsValid) return;
 
     for (FaceBase* face : faces) {
+        if (!hasAllCorners(face)) continue;
         for (int i = 0; i < face->getCornerCount(); ++i) {
             Edge* edge = face->getEdge(i);
             std::pair<FaceBase*, FaceBase*>& adjacent = edge->adjacentFaces;
             if (adjacent.first && !adjacent.second) {
                 adjacent.second = face;
             } else if (adjacent.first && adjacent.second) {
-                ORVEL_DEBUG_ERROR("Mesh::computeMeshConnections: more than two faces share one edge.");
+                ORVEL_DEBUG_ERROR_AT(ORVELMESH_SOURCE, 433,
+                                     "Mesh::computeMeshConnections: more than two faces share one edge.");
             } else {
                 adjacent.first = face;
             }
         }
     }
     for (Edge* edge : edges) {
+        if (!hasBothEnds(edge)) continue;
         edge->a->incidentEdges.push_back(edge);
         edge->b->incidentEdges.push_back(edge);
     }
@@ -31,7 +61,9 @@ void orvelMeshImpl::computeMeshConnections() {
 void orvelMeshImpl::calculateFaceNormals() {
     ORVEL_LOG("calculateFaceNormals");
     if (faceNormalsValid) return;
-    for (FaceBase* face : faces) face->calculateNormal();
+    for (FaceBase* face : faces) {
+        if (hasAllCorners(face)) face->calculateNormal();
+    }
     faceNormalsValid = true;
 }
 
@@ -43,13 +75,7 @@ bool orvelMeshImpl::calculateVertexNormals() {
     for (VertexBase* vertex : vertices) vertex->setNormal(Vector3());
     calculateFaceNormals();
 
-    std::vector<VertexBase*> corners;
-    for (const FaceBase* face : faces) {
-        corners.clear();
-        face->getCornerVertices(corners);
-        const Vector3 faceNormal = face->normal;
-        for (VertexBase* corner : corners) *corner->getNormal() += faceNormal;
-    }
+    forEachCorner(faces, [](const FaceBase& face, VertexBase& corner) { *corner.getNormal() += face.normal; });
     for (VertexBase* vertex : vertices) vertex->getNormal()->normalize();
 
     vertexNormalsValid = true;
@@ -57,7 +83,9 @@ bool orvelMeshImpl::calculateVertexNormals() {
 }
 
 void orvelMeshImpl::calculateFaceTangents() {
-    for (FaceBase* face : faces) face->calculateTangentSpace();
+    for (FaceBase* face : faces) {
+        if (hasAllCorners(face)) face->calculateTangentSpace();
+    }
 }
 
 void orvelMeshImpl::calculateVertexTangents() {
@@ -73,17 +101,10 @@ void orvelMeshImpl::calculateVertexTangents() {
     calculateFaceTangents();
     calculateVertexNormals();
 
-    std::vector<VertexBase*> corners;
-    for (const FaceBase* face : faces) {
-        corners.clear();
-        face->getCornerVertices(corners);
-        const Vector3 faceTangent = face->tangent;
-        const Vector3 faceBinormal = face->binormal;
-        for (VertexBase* corner : corners) {
-            *corner->getTangent() += faceTangent;
-            *corner->getBinormal() += faceBinormal;
-        }
-    }
+    forEachCorner(faces, [](const FaceBase& face, VertexBase& corner) {
+        *corner.getTangent() += face.tangent;
+        *corner.getBinormal() += face.binormal;
+    });
 
     for (VertexBase* vertex : vertices) {
         const Vector3* normal = vertex->getNormal();

@@ -3,7 +3,6 @@
 #include "core/logger.h"
 #include "gfx/inode.h"
 
-#include <assimp/cimport.h>
 #include <assimp/scene.h>
 
 namespace orvel {
@@ -13,7 +12,7 @@ SceneLoader::SceneLoader() { ORVEL_LOG("SceneLoader::Sceneloader()"); }
 INode* SceneLoader::Load(const char* fileName, bool merge, bool recalculateNormals, Matrix transform) {
     ORVEL_LOG("SceneLoader::Load");
     clearLists();
-    importedScene = aiImportFile(fileName, 0);
+    importedScene = importFile(fileName);
     ORVEL_LOG("start load");
     if (!importedScene) {
         ORVEL_LOG("file %s sucks\n", fileName);
@@ -27,7 +26,7 @@ INode* SceneLoader::Load(const char* fileName, bool merge, bool recalculateNorma
 }
 
 const aiScene* SceneLoader::importOnly(const char* fileName) {
-    importedScene = aiImportFile(fileName, 0);
+    importedScene = importFile(fileName);
     if (!importedScene) {
         ORVEL_LOG("file %s sucks\n", fileName);
         return nullptr;

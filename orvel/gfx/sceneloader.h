@@ -53,6 +53,9 @@ public:
     bool diffuseAsNormalMap = false;
 
 private:
+    // aiImportFile on the name with '\\' as a folder separator; null without importing for a
+    // .x file that is not well formed.
+    const aiScene* importFile(const char* fileName);
     void clearLists();
     void convertMeshes(const char* name, bool merge, bool recalculateNormals, const Matrix& transform);
     void convertMesh(const aiMesh& source, const char* name, bool merge, bool recalculateNormals,

@@ -4,13 +4,21 @@
 
 #include <assimp/mesh.h>
 
+#include <cmath>
+
 namespace orvel {
 
 namespace {
 
 // Truncated toward zero; out-of-range values wrap into the neighbouring bytes when shifted.
+// Only the low 32 bits count, and those of every float at or beyond 2^63 in size are zero, as
+// they are for NaN and the infinities, which no integer holds.
 std::uint32_t scaledComponent(float component) {
-    return static_cast<std::uint32_t>(static_cast<std::int64_t>(component * 255.0f));
+    const float scaled = component * 255.0f;
+    if (!(std::fabs(scaled) < 9223372036854775808.0f)) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(scaled));
 }
 
 void setNormal(Vertex& vertex, const aiVector3D& normal, bool flip) {

@@ -270,3 +270,32 @@ TEST_F(LoaderImport, LaterLoadsLeaveEarlierTreesAloneAndAFailedOneEmptiesTheList
     EXPECT_EQ(meshOf(first->getChild(1))->getName(), "BMesh");
     EXPECT_EQ(second->getChildCount(), 2);
 }
+
+TEST_F(LoaderImport, MalformedXFilesNeverReachTheImporter) {
+    // A face index equal to the vertex count, and a binary file cut short.
+    const std::string pastTheEnd =
+        fixture("loader_past_end.x", "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,3;; }\n");
+    const std::string cut = fixture("loader_cut.x", std::string("xof 0303bin 0032\x01\x00\x04\x00\x00\x00Me", 24));
+    for (const std::string& path : {pastTheEnd, cut}) {
+        SCOPED_TRACE(path);
+        SceneLoader loader;
+        INode* root = nullptr;
+        const auto output = outputOf([&] { root = loader.Load(path.c_str(), false, false, Matrix()); });
+        EXPECT_EQ(root, nullptr);
+        EXPECT_EQ(output.only({"start load", "file " + path + " sucks"}),
+                  (std::vector<std::string>{"start load", "file " + path + " sucks"}));
+        EXPECT_EQ(loader.importedScene, nullptr);
+        EXPECT_EQ(loader.importOnly(path.c_str()), nullptr);
+    }
+}
+
+TEST_F(LoaderImport, BackslashesSeparateFolders) {
+    std::string path = fixture("loader_two.x", kTwoMeshesX);
+    path[path.rfind('/')] = '\\';
+    SceneLoader loader;
+    INode* root = nullptr;
+    const auto output = outputOf([&] { root = loader.Load(path.c_str(), false, false, Matrix()); });
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getChildCount(), 2);
+    EXPECT_TRUE(output.logged("load " + path + ". 2 meshes and shit"));
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -101,6 +102,10 @@ TEST(LoaderVertices, ColoursArePackedRedHighAlphaLowUnclamped) {
         {aiColor4D(0.0f, 0.0f, 1.0f, 0.5f), 0x0000FF7Fu},
         {aiColor4D(0.999f, 0.0f, 0.0f, 0.0f), 0xFE000000u},  // truncated, not rounded
         {aiColor4D(0.0f, 0.0f, 0.0f, 2.0f), 0x000001FEu},    // alpha 510 carries into blue
+        {aiColor4D(0.0f, 0.0f, 0.0f, -1.0f), 0xFFFFFF01u},   // -255 wraps
+        // Beyond every integer: the low 32 bits of such a value are zero, as for NaN.
+        {aiColor4D(1e30f, 0.5f, 0.0f, 1.0f), 0x007F00FFu},
+        {aiColor4D(0.0f, -1e30f, std::numeric_limits<float>::quiet_NaN(), 1.0f), 0x000000FFu},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(packColor(c.colour), c.packed) << std::hex << c.packed;

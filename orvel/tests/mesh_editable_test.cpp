@@ -178,11 +178,20 @@ TEST(EditableMesh, AThirdFaceOnAnEdgeIsReportedAndLeftOff) {
                              {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}});
     orvelMesh mesh;
     mesh.setData(&given.vertices, &given.edges, &given.faces);
-    const auto out = outputOf([&] { mesh.computeMeshConnections(); });
+    std::vector<layer::CapturedMessageBox> boxes;
+    const auto out = outputOf([&] {
+        mesh.computeMeshConnections();
+        boxes = layer::capturedMessageBoxes();
+    });
     EXPECT_EQ(std::count(out.log.begin(), out.log.end(),
                          "ERROR:\tMesh::computeMeshConnections: more than two faces share one edge."),
               1);
+    // The box and the assertion name the report's established source and line.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "gfx/orvelmesh line 433:\tORVEL_DEBUG_ERROR:\n"
+                             "\"Mesh::computeMeshConnections: more than two faces share one edge.\"");
     EXPECT_EQ(out.assertionCount, 1);
+    EXPECT_NE(out.assertions.find("gfx/orvelmesh(433): Assertion failed: 0"), std::string::npos);
 
     const MeshLists lists = listsOf(mesh);
     Edge* shared = (*lists.faces)[0]->getEdge(1);  // corners 0-1
@@ -313,7 +322,8 @@ TEST(EditableMesh, BrokenInputIsReportedAndLeftNull) {
 
     const auto facesOnly = outputOf([&] { mesh.setData(nullptr, nullptr, &given.faces); });
     EXPECT_EQ(facesOnly.assertionCount, 1 + 3);
-    EXPECT_NE(facesOnly.assertions.find("(51): Assertion failed: !(faces && !edges )"), std::string::npos);
+    EXPECT_NE(facesOnly.assertions.find("gfx/orvelmesh(51): Assertion failed: !(faces && !edges )"),
+              std::string::npos);
     EXPECT_NE(facesOnly.assertions.find("(121): Assertion failed: (currEdge != NULL && newEdge != NULL) || "
                                         "!\"Invalid edge pointer(s) in face struct!\""),
               std::string::npos);
@@ -327,6 +337,62 @@ TEST(EditableMesh, BrokenInputIsReportedAndLeftNull) {
     EXPECT_NE(edgesOnly.assertions.find("(94): Assertion failed: (currEdge->a && currEdge->b) || "
                                         "!\"Invalid vertex pointer(s) in edge struct!\""),
               std::string::npos);
+}
+
+TEST(EditableMesh, ComputationsPassOverLinksLeftNullByBrokenInput) {
+    // The crease, plus: a triangle whose vertices were not given (its edges lose their ends) and
+    // one edge of a triangle whose other edges were not given either (the face loses two edges).
+    Elements crease, strays, loose;
+    buildCrease(crease);
+    meshtest::buildTriangles(strays, {{0, 0, 9}, {1, 0, 9}, {0, 1, 9}}, {{0, 1, 2}});
+    meshtest::buildTriangles(loose, {{0, 0, 7}, {1, 0, 7}, {0, 1, 7}}, {{0, 1, 2}});
+    std::vector<VertexBase*> vertices = crease.vertices;
+    std::vector<Edge*> edges = crease.edges;
+    std::vector<FaceBase*> faces = crease.faces;
+    edges.insert(edges.end(), strays.edges.begin(), strays.edges.end());
+    edges.push_back(loose.edges[0]);
+    faces.push_back(strays.faces[0]);
+    faces.push_back(loose.faces[0]);
+
+    orvelMesh broken, reference;
+    const auto reported = outputOf([&] { broken.setData(&vertices, &edges, &faces); });
+    EXPECT_EQ(reported.assertionCount, 4 + 2);  // four edges without ends, two face edges not given
+    reference.setData(&crease.vertices, &crease.edges, &crease.faces);
+
+    const auto computed = outputOf([&] {
+        for (orvelMesh* mesh : {&broken, &reference}) {
+            mesh->computeMeshConnections();
+            EXPECT_TRUE(mesh->calculateVertexNormals());
+            mesh->calculateVertexTangents();
+        }
+    });
+    EXPECT_EQ(computed.assertionCount, 0);
+
+    // The whole part comes out exactly as the same mesh without the broken elements.
+    const MeshLists got = listsOf(broken);
+    const MeshLists want = listsOf(reference);
+    ASSERT_EQ(got.vertices->size(), want.vertices->size());
+    for (size_t i = 0; i < want.vertices->size(); ++i) {
+        SCOPED_TRACE(i);
+        VertexBase& g = *(*got.vertices)[i];
+        VertexBase& w = *(*want.vertices)[i];
+        EXPECT_EQ(*g.getNormal(), *w.getNormal());
+        EXPECT_EQ(*g.getTangent(), *w.getTangent());
+        EXPECT_EQ(*g.getBinormal(), *w.getBinormal());
+        ASSERT_EQ(g.incidentEdges.size(), w.incidentEdges.size());
+        for (size_t e = 0; e < w.incidentEdges.size(); ++e) {
+            EXPECT_EQ(indexIn(*got.edges, g.incidentEdges[e]), indexIn(*want.edges, w.incidentEdges[e]));
+        }
+    }
+    for (size_t i = 0; i < want.edges->size(); ++i) {
+        const auto& g = (*got.edges)[i]->adjacentFaces;
+        const auto& w = (*want.edges)[i]->adjacentFaces;
+        EXPECT_EQ(indexIn(*got.faces, g.first), indexIn(*want.faces, w.first));
+        EXPECT_EQ(indexIn(*got.faces, g.second), indexIn(*want.faces, w.second));
+    }
+    for (size_t i = want.edges->size(); i < got.edges->size(); ++i) {
+        EXPECT_EQ((*got.edges)[i]->adjacentFaces.first, nullptr);
+    }
 }
 
 TEST(EditableMesh, ReplacingVerticesAloneDropsTheElementsBuiltOnThem) {

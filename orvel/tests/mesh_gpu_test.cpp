@@ -250,57 +250,75 @@ TEST_F(GpuMeshTest, SevenIndicesAreReportedThenDrawnAsTwoTriangles) {
     std::vector<std::string> draws;
     const auto out = outputOf([&] { draws = callsOf("DrawIndexedPrimitive", [&] { mesh.draw(); }); });
     EXPECT_EQ(out.assertionCount, 1);
-    EXPECT_NE(out.assertions.find("(506): Assertion failed: ( d3dIndexAmount % 3 ) == 0"), std::string::npos);
+    EXPECT_NE(out.assertions.find("gfx/d3dmesh(506): Assertion failed: ( d3dIndexAmount % 3 ) == 0"),
+              std::string::npos);
     EXPECT_EQ(draws, (std::vector<std::string>{"DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2)"}));
 }
 
-TEST_F(GpuMeshTest, FailedCallsAreReportedWithTheirSourceText) {
+TEST_F(GpuMeshTest, FailedCallsAreReportedWithTheirSourceTextAndLine) {
+    // What runs while the fault is pending; the index-only fills make the first Lock the index buffer's.
+    enum class Run { Vertices, IndicesOnly, Arrays, ArrayIndicesOnly, Draw };
     struct Case {
         const char* method;
         const char* text;
-        bool indicesOnly;  // fill only the index buffer, so the first Lock is the index buffer's
-        bool draw;
+        Run run;
+        int line;  // of the report's source, gfx/d3dmesh
     };
+    const char* const createIndices =
+        "ResourceHandler::instance()->getDevice()->CreateIndexBuffer ( allocateIndices * sizeof(INDEX), "
+        "D3DUSAGE_DYNAMIC, D3DFMT_INDEX32, D3DPOOL_SYSTEMMEM, &d3dIndexBuffer, NULL )";
+    const char* const createVertices =
+        "ResourceHandler::instance()->getDevice()->CreateVertexBuffer ( vertexSize * allocateVertices , "
+        "D3DUSAGE_DYNAMIC, fvf, D3DPOOL_SYSTEMMEM, &d3dVertexBuffer, NULL )";
+    const char* const lockVertices =
+        "d3dVertexBuffer->Lock ( 0, d3dVertexAmount*d3dVertexSize, (LPVOID*)&vData, D3DLOCK_DISCARD )";
+    const char* const lockIndices =
+        "d3dIndexBuffer->Lock ( 0, sizeof(INDEX) * indexAmount , (LPVOID*)&vData, D3DLOCK_DISCARD )";
     const Case cases[] = {
-        {"CreateIndexBuffer",
-         "ResourceHandler::instance()->getDevice()->CreateIndexBuffer ( allocateIndices * sizeof(INDEX), "
-         "D3DUSAGE_DYNAMIC, D3DFMT_INDEX32, D3DPOOL_SYSTEMMEM, &d3dIndexBuffer, NULL )",
-         false, false},
-        {"CreateVertexBuffer",
-         "ResourceHandler::instance()->getDevice()->CreateVertexBuffer ( vertexSize * allocateVertices , "
-         "D3DUSAGE_DYNAMIC, fvf, D3DPOOL_SYSTEMMEM, &d3dVertexBuffer, NULL )",
-         false, false},
-        {"Lock", "d3dVertexBuffer->Lock ( 0, d3dVertexAmount*d3dVertexSize, (LPVOID*)&vData, D3DLOCK_DISCARD )", false,
-         false},
-        {"Unlock", "d3dVertexBuffer->Unlock()", false, false},
-        {"Lock", "d3dIndexBuffer->Lock ( 0, sizeof(INDEX) * indexAmount , (LPVOID*)&vData, D3DLOCK_DISCARD )", true,
-         false},
-        {"Unlock", "d3dIndexBuffer->Unlock()", true, false},
-        {"SetStreamSource", "d3dDevice->SetStreamSource ( 0, d3dVertexBuffer, 0, d3dVertexSize )", false, true},
-        {"SetIndices", "d3dDevice->SetIndices( d3dIndexBuffer )", false, true},
+        {"CreateIndexBuffer", createIndices, Run::Vertices, 67},
+        {"CreateVertexBuffer", createVertices, Run::Vertices, 101},
+        {"Lock", lockVertices, Run::Arrays, 119},
+        {"Unlock", "d3dVertexBuffer->Unlock()", Run::Arrays, 127},
+        {"Lock", lockIndices, Run::ArrayIndicesOnly, 133},
+        {"Unlock", "d3dIndexBuffer->Unlock()", Run::ArrayIndicesOnly, 138},
+        {"Lock", lockVertices, Run::Vertices, 171},
+        {"Unlock", "d3dVertexBuffer->Unlock()", Run::Vertices, 197},
+        {"Lock", lockIndices, Run::IndicesOnly, 203},
+        {"Unlock", "d3dIndexBuffer->Unlock()", Run::IndicesOnly, 208},
+        {"SetStreamSource", "d3dDevice->SetStreamSource ( 0, d3dVertexBuffer, 0, d3dVertexSize )", Run::Draw, 512},
+        {"SetIndices", "d3dDevice->SetIndices( d3dIndexBuffer )", Run::Draw, 517},
         {"DrawIndexedPrimitive", "d3dDevice->DrawIndexedPrimitive( D3DPT_TRIANGLELIST, 0, 0, verts, 0, polys )",
-         false, true},
+         Run::Draw, 518},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.line);
         D3DMesh<VertexData> mesh(0, 0);
         VertexList three(3);
         std::vector<INDEX> indices{0, 1, 2};
-        const auto fill = [&] { mesh.fillFromVertices(c.indicesOnly ? nullptr : &three.list, &indices); };
-        if (c.draw) fill();
+        VertexData records[3] = {};
+        const auto run = [&](Run r) {
+            switch (r) {
+            case Run::Vertices: mesh.fillFromVertices(&three.list, &indices); break;
+            case Run::IndicesOnly: mesh.fillFromVertices(nullptr, &indices); break;
+            case Run::Arrays: mesh.fillFromArrays(records, indices.data(), 3, 3, 1.0f); break;
+            case Run::ArrayIndicesOnly: mesh.fillFromArrays(nullptr, indices.data(), 0, 3, 1.0f); break;
+            case Run::Draw: mesh.draw(); break;
+            }
+        };
+        if (c.run == Run::Draw) run(Run::Vertices);
         const auto out = outputOf([&] {
             layer::injectFault(c.method, D3DERR_INVALIDCALL);
-            if (c.draw) mesh.draw();
-            else fill();
+            run(c.run);
         });
         layer::clearFaults();
         // The first report names the failed call (a failed binding may fail the draw after it too).
-        EXPECT_GE(out.assertionCount, 1);
         const auto report = std::find(out.log.begin(), out.log.end(), "SAFE_DX_CALL: ");
         ASSERT_NE(report, out.log.end());
         ASSERT_NE(report + 1, out.log.end());
         EXPECT_EQ(report[-1], "ERROR:\t");
         EXPECT_EQ(report[1], std::string("\"") + c.text + "\"");
+        EXPECT_EQ(out.assertions.rfind("gfx/d3dmesh(" + std::to_string(c.line) + "): Assertion failed: 0\n", 0), 0u)
+            << out.assertions;
     }
 }
 

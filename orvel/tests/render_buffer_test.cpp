@@ -3,6 +3,7 @@
 #include "gfx/bufferrenderable.h"
 #include "gfx/rendertarget.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,22 @@ TEST_F(BufferRenderableTest, RedrawsOnlyWhenTheTimeMovedByMoreThanAMillisecond) 
     renderable.update(-0.5f, false);   // backwards counts too
     const std::vector<std::pair<float, bool>> expected{{0.0f, true}, {0.0015f, false}, {-0.5f, false}};
     EXPECT_EQ(renderable.draws, expected);
+}
+
+TEST_F(BufferRenderableTest, AStepOfTheFloatMillisecondRedraws) {
+    // The step between two float times is compared with the double 0.001: the float nearest to it
+    // (0.001000000047) is greater and redraws, the float just below it does not.
+    const struct {
+        float step;
+        bool redraws;
+    } cases[] = {{0.001f, true}, {-0.001f, true}, {std::nextafter(0.001f, 0.0f), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        RecordingRenderable renderable;
+        renderable.update(0.0f);
+        renderable.update(c.step);
+        EXPECT_EQ(renderable.draws.size(), c.redraws ? 2u : 1u);
+    }
 }
 
 TEST_F(BufferRenderableTest, TakesItsBufferOnFirstUseAndGivesItBack) {

@@ -120,7 +120,7 @@ const char* const uploadLine = "Log:\tconvertToVertexIndexMesh";
 
 struct Transition {
     const char* setup;
-    const char* operation;  // an operation name, or "copyFrom" a mesh made with the setup `source`
+    const char* operation;  // an operation name, or "copyFrom" a mesh made with the setup `source` ("self": itself)
     Mesh::SyncState after;
     const char* error;  // the report, or null for none
     bool uploads;       // the editable-to-GPU conversion ran
@@ -136,10 +136,11 @@ class SyncStateTable : public testing::TestWithParam<Transition> {};
 TEST_P(SyncStateTable, MovesTheStateAsTheTableSays) {
     const Transition& t = GetParam();
     auto mesh = meshIn(t.setup);
-    std::unique_ptr<Mesh> source = t.source ? meshIn(t.source) : nullptr;
+    const bool self = t.source && std::string(t.source) == "self";
+    std::unique_ptr<Mesh> source = t.source && !self ? meshIn(t.source) : nullptr;
     const auto lines = logLinesOf([&] {
-        if (source) {
-            mesh->copyFrom(source.get());
+        if (t.source) {
+            mesh->copyFrom(self ? mesh.get() : source.get());
         } else {
             operations().at(t.operation)(*mesh);
         }
@@ -195,7 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
         Transition{"synced", "copyFrom", S3, copyError, false, "new"},
         Transition{"gpu", "copyFrom", S1, nullptr, false, "edited"},
         Transition{"new", "copyFrom", S1, nullptr, false, "gpu"},
-        Transition{"gpu", "copyFrom", S1, nullptr, false, "synced"}),
+        Transition{"gpu", "copyFrom", S1, nullptr, false, "synced"},
+        Transition{"new", "copyFrom", S0, copyError, false, "self"},
+        Transition{"synced", "copyFrom", S1, nullptr, false, "self"},
+        Transition{"gpu", "copyFrom", S1, nullptr, false, "self"}),
     [](const testing::TestParamInfo<Transition>& info) {
         const Transition& t = info.param;
         return std::string(t.setup) + "_" + t.operation + (t.source ? std::string("_") + t.source : "");
@@ -269,7 +273,9 @@ TEST(Mesh, CopyFromAGpuFilledMeshKeepsTheEditableSide) {
     ASSERT_EQ(copied->size(), 3u);
     EXPECT_EQ(*(*copied)[1]->getPosition(), Vector3(1.0f, 0.0f, 0.0f));
 
-    mesh->copyFrom(mesh.get());  // copying a mesh onto itself keeps its data
+    // Copying a mesh onto itself keeps its data, and logs the copy as any other.
+    const auto lines = logLinesOf([&] { mesh->copyFrom(mesh.get()); });
+    EXPECT_TRUE(hasLine(lines, "Log:\torvelMesh::copy"));
     mesh->getDataPtrReadOnly(faces);
     EXPECT_EQ(faces->size(), 1u);
 }

@@ -77,6 +77,69 @@ ID3DXMesh* loadSmallXMesh(IDirect3DDevice9* device) {
     return mesh;
 }
 
+// A D3DX mesh whose clones are real clones with a defect: one buffer cannot be had, or the vertex
+// buffer cannot be locked (the fault is injected when that buffer is handed out, just before its lock).
+class DefectiveClones : public ID3DXMesh {
+public:
+    enum Defect { NoIndexBuffer, NoVertexBuffer, VerticesLocked };
+
+    DefectiveClones(ID3DXMesh* real, Defect defect) : real(real), defect(defect) {}
+
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override {
+        const ULONG left = --references;
+        if (left == 0) {
+            real->Release();
+            delete this;
+        }
+        return left;
+    }
+    HRESULT CloneMesh(DWORD options, const D3DVERTEXELEMENT9* declaration, IDirect3DDevice9* device,
+                      ID3DXMesh** cloneMesh) override {
+        ID3DXMesh* clone = nullptr;
+        const HRESULT hr = real->CloneMesh(options, declaration, device, &clone);
+        *cloneMesh = SUCCEEDED(hr) ? new DefectiveClones(clone, defect) : nullptr;
+        return hr;
+    }
+    HRESULT GetIndexBuffer(IDirect3DIndexBuffer9** buffer) override {
+        if (defect != NoIndexBuffer) return real->GetIndexBuffer(buffer);
+        *buffer = nullptr;
+        return D3DERR_INVALIDCALL;
+    }
+    HRESULT GetVertexBuffer(IDirect3DVertexBuffer9** buffer) override {
+        if (defect == NoVertexBuffer) {
+            *buffer = nullptr;
+            return D3DERR_INVALIDCALL;
+        }
+        if (defect == VerticesLocked) layer::injectFault("Lock", D3DERR_INVALIDCALL);
+        return real->GetVertexBuffer(buffer);
+    }
+
+    HRESULT DrawSubset(DWORD attribId) override { return real->DrawSubset(attribId); }
+    DWORD GetNumFaces() override { return real->GetNumFaces(); }
+    DWORD GetNumVertices() override { return real->GetNumVertices(); }
+    DWORD GetFVF() override { return real->GetFVF(); }
+    HRESULT GetDeclaration(D3DVERTEXELEMENT9 declaration[MAXD3DDECLLENGTH]) override {
+        return real->GetDeclaration(declaration);
+    }
+    DWORD GetNumBytesPerVertex() override { return real->GetNumBytesPerVertex(); }
+    DWORD GetOptions() override { return real->GetOptions(); }
+    HRESULT GetDevice(IDirect3DDevice9** device) override { return real->GetDevice(device); }
+    HRESULT LockVertexBuffer(DWORD flags, LPVOID* data) override { return real->LockVertexBuffer(flags, data); }
+    HRESULT UnlockVertexBuffer() override { return real->UnlockVertexBuffer(); }
+    HRESULT LockIndexBuffer(DWORD flags, LPVOID* data) override { return real->LockIndexBuffer(flags, data); }
+    HRESULT UnlockIndexBuffer() override { return real->UnlockIndexBuffer(); }
+    HRESULT LockAttributeBuffer(DWORD flags, DWORD** data) override { return real->LockAttributeBuffer(flags, data); }
+    HRESULT UnlockAttributeBuffer() override { return real->UnlockAttributeBuffer(); }
+
+private:
+    ~DefectiveClones() override = default;
+
+    ID3DXMesh* real;
+    Defect defect;
+    ULONG references = 1;
+};
+
 }  // namespace
 
 TEST_F(MeshDrawTest, NewMeshDrawsNothingUntilItHasGpuData) {
@@ -123,4 +186,21 @@ TEST_F(MeshDrawTest, FailedCloneLeavesTheGpuSideEmpty) {
     EXPECT_EQ(mesh.getSyncState(), Mesh::EditableChanged);
     mesh.render();
     EXPECT_EQ(tracedDraws(), 0);
+}
+
+TEST_F(MeshDrawTest, ACloneWhoseBuffersCannotBeReadLeavesTheGpuSideEmpty) {
+    for (auto defect : {DefectiveClones::NoIndexBuffer, DefectiveClones::NoVertexBuffer,
+                        DefectiveClones::VerticesLocked}) {
+        SCOPED_TRACE(defect);
+        ID3DXMesh* loaded = loadSmallXMesh(device);
+        ASSERT_NE(loaded, nullptr);
+        ID3DXMesh* source = new DefectiveClones(loaded, defect);
+        Mesh mesh(0, 0);
+        mesh.loadFromD3DXMesh(source);
+        source->Release();
+        layer::clearFaults();
+        EXPECT_EQ(mesh.getSyncState(), Mesh::EditableChanged);
+        mesh.render();
+        EXPECT_EQ(tracedDraws(), 0);
+    }
 }

@@ -44,56 +44,43 @@ HRESULT BufferStorage::unlock() {
     return D3D_OK;
 }
 
-VertexBuffer::VertexBuffer(Device& device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : DeviceChild(device, 1), storage_(length), desc_{D3DFMT_UNKNOWN, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf} {}
+template <class Interface, class Desc>
+Buffer<Interface, Desc>::Buffer(Device& device, const Desc& desc)
+    : DeviceChild<Interface>(device, 1), storage_(desc.Size), desc_(desc) {}
 
-D3DRESOURCETYPE VertexBuffer::GetType() {
-    D3D9_TRACE("GetType", "%s", "");
-    return D3DRTYPE_VERTEXBUFFER;
+template <class Interface, class Desc>
+Buffer<Interface, Desc>::~Buffer() {
+    this->device().glBindings().forgetBuffer(storage_.glName());
 }
 
-HRESULT VertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) {
+template <class Interface, class Desc>
+D3DRESOURCETYPE Buffer<Interface, Desc>::GetType() {
+    D3D9_TRACE("GetType", "%s", "");
+    return desc_.Type;
+}
+
+template <class Interface, class Desc>
+HRESULT Buffer<Interface, Desc>::Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) {
     D3D9_ENTRY("Lock", "%u, %u, %s, %s", offsetToLock, sizeToLock, pointerText(data), lockFlags(flags).c_str());
     return storage_.lock(offsetToLock, sizeToLock, data, flags);
 }
 
-HRESULT VertexBuffer::Unlock() {
+template <class Interface, class Desc>
+HRESULT Buffer<Interface, Desc>::Unlock() {
     D3D9_ENTRY("Unlock", "%s", "");
-    device().makeCurrent();
+    this->device().makeCurrent();
     return storage_.unlock();
 }
 
-HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
+template <class Interface, class Desc>
+HRESULT Buffer<Interface, Desc>::GetDesc(Desc* desc) {
     D3D9_ENTRY("GetDesc", "%s", pointerText(desc));
     if (desc == nullptr) return D3DERR_INVALIDCALL;
     *desc = desc_;
     return D3D_OK;
 }
 
-IndexBuffer::IndexBuffer(Device& device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
-    : DeviceChild(device, 1), storage_(length), desc_{format, D3DRTYPE_INDEXBUFFER, usage, pool, length} {}
-
-D3DRESOURCETYPE IndexBuffer::GetType() {
-    D3D9_TRACE("GetType", "%s", "");
-    return D3DRTYPE_INDEXBUFFER;
-}
-
-HRESULT IndexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) {
-    D3D9_ENTRY("Lock", "%u, %u, %s, %s", offsetToLock, sizeToLock, pointerText(data), lockFlags(flags).c_str());
-    return storage_.lock(offsetToLock, sizeToLock, data, flags);
-}
-
-HRESULT IndexBuffer::Unlock() {
-    D3D9_ENTRY("Unlock", "%s", "");
-    device().makeCurrent();
-    return storage_.unlock();
-}
-
-HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc) {
-    D3D9_ENTRY("GetDesc", "%s", pointerText(desc));
-    if (desc == nullptr) return D3DERR_INVALIDCALL;
-    *desc = desc_;
-    return D3D_OK;
-}
+template class Buffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;
+template class Buffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;
 
 }  // namespace d3d9gl

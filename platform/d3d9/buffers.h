@@ -32,41 +32,46 @@ private:
     UINT dirtyEnd_ = 0;
 };
 
-class VertexBuffer final : public DeviceChild<IDirect3DVertexBuffer9> {
+// One implementation for both kinds; Desc is the kind's description (its Size is the length).
+template <class Interface, class Desc>
+class Buffer : public DeviceChild<Interface> {
 public:
-    VertexBuffer(Device& device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
+    Buffer(Device& device, const Desc& desc);
 
     D3DRESOURCETYPE GetType() override;
     HRESULT Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) override;
     HRESULT Unlock() override;
-    HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) override;
+    HRESULT GetDesc(Desc* desc) override;
 
     GLuint glName() const { return storage_.glName(); }
+    const Desc& desc() const { return desc_; }
+
+protected:
+    ~Buffer() override;
+
+private:
+    BufferStorage storage_;
+    Desc desc_;
+};
+
+class VertexBuffer final : public Buffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC> {
+public:
+    VertexBuffer(Device& device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
+        : Buffer(device, {D3DFMT_UNKNOWN, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf}) {}
 
 private:
     ~VertexBuffer() override = default;
-
-    BufferStorage storage_;
-    D3DVERTEXBUFFER_DESC desc_;
 };
 
-class IndexBuffer final : public DeviceChild<IDirect3DIndexBuffer9> {
+class IndexBuffer final : public Buffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC> {
 public:
-    IndexBuffer(Device& device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool);
+    IndexBuffer(Device& device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
+        : Buffer(device, {format, D3DRTYPE_INDEXBUFFER, usage, pool, length}) {}
 
-    D3DRESOURCETYPE GetType() override;
-    HRESULT Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) override;
-    HRESULT Unlock() override;
-    HRESULT GetDesc(D3DINDEXBUFFER_DESC* desc) override;
-
-    GLuint glName() const { return storage_.glName(); }
-    UINT indexSize() const { return desc_.Format == D3DFMT_INDEX32 ? 4 : 2; }
+    UINT indexSize() const { return desc().Format == D3DFMT_INDEX32 ? 4 : 2; }
 
 private:
     ~IndexBuffer() override = default;
-
-    BufferStorage storage_;
-    D3DINDEXBUFFER_DESC desc_;
 };
 
 }  // namespace d3d9gl

@@ -5,9 +5,12 @@
 #include "texture.h"
 #include "vertex_declaration.h"
 
-#include <cstdio>
+#include <gl/gl_debug.h>
+#include <layer/report.h>
 
 namespace d3d9gl {
+
+static_assert(kDeviceTextureUnits == int(kSamplerCount), "effect texture units follow the device's");
 
 HRESULT Device::create(HWND window, D3DPRESENT_PARAMETERS* parameters, Device** device) {
     Device* created = new Device;
@@ -31,15 +34,16 @@ HRESULT Device::initialise(HWND window, D3DPRESENT_PARAMETERS* pp) {
     std::string error;
     context_ = GlContext::create(window, &error);
     if (context_ == nullptr) {
-        std::fprintf(stderr, "CreateDevice: %s\n", error.c_str());
+        layer::report("CreateDevice: %s", error.c_str());
         return D3DERR_NOTAVAILABLE;
     }
+    gl::installDebugOutput();
     UINT width = pp->BackBufferWidth, height = pp->BackBufferHeight;
     if (width == 0 || height == 0) context_->windowSize(&width, &height);
 
     fixedFunction_ = std::make_unique<FixedFunction>();
     if (!fixedFunction_->valid()) {
-        std::fprintf(stderr, "CreateDevice: fixed-function program: %s\n", fixedFunction_->error().c_str());
+        layer::report("CreateDevice: fixed-function program: %s", fixedFunction_->error().c_str());
         return D3DERR_NOTAVAILABLE;
     }
     glState_ = std::make_unique<GlState>();
@@ -50,12 +54,13 @@ HRESULT Device::initialise(HWND window, D3DPRESENT_PARAMETERS* pp) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glVertexAttrib4f(GLuint(attributeLocation(D3DDECLUSAGE_COLOR, 0)), 1.0f, 1.0f, 1.0f, 1.0f);  // no DIFFUSE: white
-    for (DWORD unit = 0; unit < kSamplerCount; ++unit) glBindSampler(unit, glState_->sampler(unit));
     glCreateFramebuffers(1, &framebuffer_);
     glCreateFramebuffers(1, &presentFramebuffer_);
     glCreateVertexArrays(1, &vertexArray_);
     glCreateBuffers(1, &userBuffer_);
     glBindVertexArray(vertexArray_);
+    glBindings_ = std::make_unique<GlBindings>(vertexArray_);
+    for (DWORD unit = 0; unit < kSamplerCount; ++unit) glBindings_->bindSampler(unit, glState_->sampler(unit));
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 
     backBuffer_ = new Surface(*this, std::unique_ptr<Image>(Image::withOwnTexture(*findFormat(format), width, height)),
@@ -81,7 +86,7 @@ HRESULT Device::initialise(HWND window, D3DPRESENT_PARAMETERS* pp) {
 Device::~Device() {
     if (context_ == nullptr) return;
     makeCurrent();
-    binding_ = nullptr;
+    binding_ = ShaderBindingRef();
     for (Surface*& target : renderTargets_) rebind<Surface>(target, nullptr);
     rebind<Surface>(depthStencil_, nullptr);
     for (Texture*& texture : textures_) rebind<Texture>(texture, nullptr);
@@ -143,7 +148,7 @@ void Device::applyViewport() {
 void Device::applyTextures() {
     if (record_.dirty() & kDirtyTextures) {
         for (DWORD unit = 0; unit < kSamplerCount; ++unit)
-            glBindTextureUnit(unit, textures_[unit] ? textures_[unit]->glName() : 0);
+            glBindings_->bindTexture(unit, textures_[unit] ? textures_[unit]->glName() : 0);
         record_.clearDirty(kDirtyTextures);
     }
     for (Texture* texture : textures_)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fixed_function.h"
+#include "gl_bindings.h"
 #include "gl_bridge.h"
 #include "gl_context.h"
 #include "gl_state.h"
@@ -94,8 +95,9 @@ public:
 
     // Layer side
     void makeCurrent() { context_->makeCurrent(); }
-    void setShaderBinding(ShaderBinding* binding) { binding_ = binding; }
-    ShaderBinding* shaderBinding() const { return binding_; }
+    void setShaderBinding(ShaderBinding* binding) { binding_ = ShaderBindingRef(binding); }
+    ShaderBinding* shaderBinding() const { return binding_.get(); }
+    GlBindings& glBindings() const { return *glBindings_; }
     Surface& backBuffer() const { return *backBuffer_; }
     bool inScene() const { return inScene_; }
     IDirect3DVertexBuffer9* streamSource(UINT stream) const;
@@ -127,6 +129,7 @@ private:
     ULONG refs_ = 1;
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<GlState> glState_;
+    std::unique_ptr<GlBindings> glBindings_;
     std::unique_ptr<FixedFunction> fixedFunction_;
     StateRecord record_;
 
@@ -149,7 +152,7 @@ private:
     GLuint presentFramebuffer_ = 0;  // the back buffer, read by Present
     GLuint vertexArray_ = 0;
     GLuint userBuffer_ = 0;  // DrawPrimitiveUP data
-    ShaderBinding* binding_ = nullptr;
+    ShaderBindingRef binding_;
 };
 
 // Switches an internal binding: binds the new child before unbinding the old one.

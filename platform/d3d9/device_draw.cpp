@@ -110,10 +110,10 @@ void Device::applyVertexInput(const VertexLayout& layout) {
     for (GLuint s = 0; s < streams_.size(); ++s) {
         if ((layout.streamMask & (1u << s)) == 0) continue;
         const Stream& stream = streams_[s];
-        glVertexArrayVertexBuffer(vertexArray_, s, stream.buffer ? stream.buffer->glName() : 0, stream.offset,
-                                  GLsizei(stream.stride));
+        glBindings_->bindVertexBuffer(s, stream.buffer ? stream.buffer->glName() : 0, stream.offset,
+                                      GLsizei(stream.stride));
     }
-    glVertexArrayElementBuffer(vertexArray_, indices_ ? indices_->glName() : 0);
+    glBindings_->bindElementBuffer(indices_ ? indices_->glName() : 0);
     record_.clearDirty(kDirtyVertexInput);
 }
 
@@ -131,10 +131,10 @@ HRESULT Device::prepareDraw(bool userStream0) {
     glState_->apply(record_);
     applyTextures();
     if (record_.dirty() & kDirtyVertexInput) applyVertexInput(*layout);
-    if (binding_ != nullptr)
-        binding_->prepareDraw();
+    if (ShaderBinding* binding = binding_.get())
+        binding->prepareDraw(*glBindings_);
     else
-        fixedFunction_->prepare(record_, textures_[0] != nullptr);
+        fixedFunction_->prepare(record_, textures_[0] != nullptr, *glBindings_);
     markTargetsWritten();
     return D3D_OK;
 }
@@ -189,7 +189,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primitiveCo
     // The data is copied into a fresh buffer store before the call returns.
     glNamedBufferData(userBuffer_, GLsizeiptr(vertices) * vertexStreamZeroStride, vertexStreamZeroData,
                       GL_STREAM_DRAW);
-    glVertexArrayVertexBuffer(vertexArray_, 0, userBuffer_, 0, GLsizei(vertexStreamZeroStride));
+    glBindings_->bindVertexBuffer(0, userBuffer_, 0, GLsizei(vertexStreamZeroStride));
     glDrawArrays(mode, 0, vertices);
     record_.markDirty(kDirtyVertexInput);
     return D3D_OK;

@@ -1,5 +1,9 @@
 #include "fixed_function.h"
 
+#include "gl_bindings.h"
+
+#include <gl/gl_program.h>
+
 namespace d3d9gl {
 namespace {
 
@@ -88,45 +92,7 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* source, std::string* error) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    *error = log;
-    glDeleteShader(shader);
-    return 0;
-}
-
 }  // namespace
-
-GLuint linkProgram(const char* vertexSource, const char* fragmentSource, std::string* error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
-    if (vs == 0) return 0;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-    if (fs == 0) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok) return program;
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    *error = log;
-    glDeleteProgram(program);
-    return 0;
-}
 
 D3DMATRIX multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
     D3DMATRIX r{};
@@ -137,7 +103,7 @@ D3DMATRIX multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
 }
 
 FixedFunction::FixedFunction() {
-    program_ = linkProgram(kVertexShader, kFragmentShader, &error_);
+    program_ = gl::linkProgram(kVertexShader, kFragmentShader, &error_);
     if (program_ == 0) return;
     worldViewProj_ = glGetUniformLocation(program_, "worldViewProj");
     colorStage_ = glGetUniformLocation(program_, "colorStage");
@@ -152,8 +118,8 @@ FixedFunction::~FixedFunction() {
     if (program_ != 0) glDeleteProgram(program_);
 }
 
-void FixedFunction::prepare(StateRecord& record, bool stage0HasTexture) {
-    glUseProgram(program_);
+void FixedFunction::prepare(StateRecord& record, bool stage0HasTexture, GlBindings& gl) {
+    gl.useProgram(program_);
     if (record.dirty() & kDirtyTransforms) {
         const D3DMATRIX wvp = multiply(multiply(record.world(), record.view()), record.projection());
         glProgramUniformMatrix4fv(program_, worldViewProj_, 1, GL_FALSE, &wvp.m[0][0]);

@@ -10,6 +10,8 @@
 
 namespace d3d9gl {
 
+class GlBindings;
+
 class FixedFunction {
 public:
     FixedFunction();  // needs the context current
@@ -21,7 +23,7 @@ public:
     const std::string& error() const { return error_; }
 
     // Binds the program and uploads the uniforms whose states changed since the last draw.
-    void prepare(StateRecord& record, bool stage0HasTexture);
+    void prepare(StateRecord& record, bool stage0HasTexture, GlBindings& gl);
 
 private:
     GLuint program_ = 0;
@@ -38,8 +40,5 @@ private:
 
 // Row-vector product a · b of two Direct3D matrices.
 D3DMATRIX multiply(const D3DMATRIX& a, const D3DMATRIX& b);
-
-// Compiles and links a vertex and a fragment shader; 0 and the log in *error on failure.
-GLuint linkProgram(const char* vertexSource, const char* fragmentSource, std::string* error);
 
 }  // namespace d3d9gl

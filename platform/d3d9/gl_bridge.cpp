@@ -25,4 +25,6 @@ ShaderBinding* currentShaderBinding(IDirect3DDevice9* device) {
 
 void makeCurrent(IDirect3DDevice9* device) { static_cast<Device*>(device)->makeCurrent(); }
 
+GlBindings& glBindings(IDirect3DDevice9* device) { return static_cast<Device*>(device)->glBindings(); }
+
 }  // namespace d3d9gl

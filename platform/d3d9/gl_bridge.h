@@ -4,6 +4,8 @@
 
 #include <d3d9.h>
 
+#include <memory>
+
 namespace d3d9gl {
 
 // One fixed attribute location per declaration usage and index (the same for FVF codes
@@ -30,25 +32,53 @@ unsigned glTextureName(IDirect3DBaseTexture9* texture);
 // GL target of a device texture (GL_TEXTURE_2D), 0 for null.
 unsigned glTextureTarget(IDirect3DBaseTexture9* texture);
 
+class GlBindings;
+
 // A shader program that replaces the fixed-function emulation for draws.
 // The device calls prepareDraw() at every draw after it has applied its own render
-// states and vertex input; the binding then binds its program, uploads changed uniforms
-// and binds its textures at units >= kFirstEffectTextureUnit. While a binding is set,
-// stage states and fixed-function transforms are ignored.
+// states, textures and vertex input; the binding then binds its program, textures and
+// samplers through `gl` (its textures at units >= kFirstEffectTextureUnit). While a
+// binding is set, stage states and fixed-function transforms are ignored.
 class ShaderBinding {
 public:
-    virtual ~ShaderBinding() = default;
-    virtual void prepareDraw() = 0;
+    ShaderBinding() : self_(std::make_shared<ShaderBinding*>(this)) {}
+    // Every ShaderBindingRef to this binding reads null from here on.
+    virtual ~ShaderBinding() { *self_ = nullptr; }
+    ShaderBinding(const ShaderBinding&) = delete;
+    ShaderBinding& operator=(const ShaderBinding&) = delete;
+
+    virtual void prepareDraw(GlBindings& gl) = 0;
+
+private:
+    friend class ShaderBindingRef;
+    std::shared_ptr<ShaderBinding*> self_;
 };
 
-// Null: fixed function again. The device does not own the binding.
+// A reference that does not keep its binding alive and reads null once it is destroyed.
+class ShaderBindingRef {
+public:
+    ShaderBindingRef() = default;
+    explicit ShaderBindingRef(ShaderBinding* binding) : self_(binding != nullptr ? binding->self_ : nullptr) {}
+    ShaderBinding* get() const { return self_ != nullptr ? *self_ : nullptr; }
+
+private:
+    std::shared_ptr<ShaderBinding*> self_;
+};
+
+// Null: fixed function again. The device does not own the binding; a binding destroyed
+// while set leaves the device drawing with the fixed function.
 void setShaderBinding(IDirect3DDevice9* device, ShaderBinding* binding);
 ShaderBinding* currentShaderBinding(IDirect3DDevice9* device);
 
 // Makes the device's GL context current on the calling thread.
 void makeCurrent(IDirect3DDevice9* device);
 
-// Texture units 0..7 belong to the device's stages.
-constexpr int kFirstEffectTextureUnit = 8;
+// The device's record of what GL has bound; every GL bind of the effect layer goes through it.
+GlBindings& glBindings(IDirect3DDevice9* device);
+
+// The device's states and sampler objects for its sampler stages 0..15.
+constexpr int kDeviceTextureUnits = 16;
+// Effect textures: units from here on, so that they never displace a device binding.
+constexpr int kFirstEffectTextureUnit = kDeviceTextureUnits;
 
 }  // namespace d3d9gl

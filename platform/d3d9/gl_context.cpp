@@ -1,5 +1,6 @@
 #include "gl_context.h"
 
+#include <gl/gl_debug.h>
 #include <layer/sdl_video.h>
 
 #include <cstdlib>
@@ -21,6 +22,7 @@ void setContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, gl::debugOutputWanted() ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
 }
 
 }  // namespace

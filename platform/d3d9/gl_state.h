@@ -24,9 +24,7 @@ private:
     void applySampler(const StateRecord& record, DWORD index);
 
     std::array<GLuint, kSamplerCount> samplers_{};
-    float maxAnisotropy_ = 1.0f;
+    float supportedAnisotropy_ = 1.0f;
 };
-
-GLenum compareFunc(DWORD d3dCompare);
 
 }  // namespace d3d9gl

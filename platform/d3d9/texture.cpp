@@ -41,6 +41,7 @@ Texture::Texture(Device& device, const FormatInfo& format, GLuint name, UINT wid
 Texture::~Texture() {
     for (Surface* surface : surfaces_) delete surface;
     images_.clear();
+    device().glBindings().forgetTexture(name_);
     glDeleteTextures(1, &name_);
 }
 

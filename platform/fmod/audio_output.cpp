@@ -3,8 +3,8 @@
 #include "mp3_stream.h"
 
 #include <SDL.h>
+#include <layer/report.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -66,7 +66,7 @@ std::unique_ptr<AudioOutput> AudioOutput::open(MixFunction mix) {
         if (output->start()) return output;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    std::fprintf(stderr, "audio: no output device (%s); playing on the dummy driver\n", SDL_GetError());
+    layer::report("audio: no output device (%s); playing on the dummy driver", SDL_GetError());
     if (!initAudio("dummy")) return nullptr;
     if (usingDummyDriver() && output->start()) return output;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -3,8 +3,9 @@
 // (see d3d9_test_support.h), so quads with edges at ±1 and 0 cover whole pixels.
 #include "d3d9_test_support.h"
 
+#include <d3d9/gl_bindings.h>
 #include <d3d9/gl_bridge.h>
-#include <fixed_function.h>
+#include <gl/gl_program.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -29,11 +30,11 @@ public:
     ProgramBinding(IDirect3DDevice9* device, const char* vertex, const char* fragment) {
         d3d9gl::makeCurrent(device);
         std::string error;
-        program = d3d9gl::linkProgram(vertex, fragment, &error);
+        program = gl::linkProgram(vertex, fragment, &error);
         EXPECT_NE(program, 0u) << error;
     }
     ~ProgramBinding() override { glDeleteProgram(program); }
-    void prepareDraw() override { glUseProgram(program); }
+    void prepareDraw(d3d9gl::GlBindings& gl) override { gl.useProgram(program); }
     GLuint program = 0;
 };
 

@@ -1,6 +1,10 @@
 // Drawing through effect passes on the real device, read back from the back buffer and targets.
 #include "d3dx9_test_support.h"
 
+#include <d3d9/gl_bindings.h>
+#include <d3d9/gl_bridge.h>
+#include <gl/gl_program.h>
+
 #include <cstring>
 
 namespace {
@@ -76,6 +80,17 @@ protected:
 
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kGreen = 0xFF00FF00;
+
+// A one-texel managed texture of colour 0xAARRGGBB.
+IDirect3DTexture9* solidTexture(IDirect3DDevice9* device, uint32_t argb) {
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    std::memcpy(locked.pBits, &argb, 4);  // little-endian: bytes B, G, R, A
+    EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
+    return texture;
+}
 
 TEST_F(EffectDrawTest, PixelShaderColourReachesTheScreen) {
     drawInPass("Flat", -1, -1, 0, 1);
@@ -184,6 +199,82 @@ TEST_F(EffectDrawTest, MeshSubsetsDrawTheirOwnFaces) {
     EXPECT_EQ(pixel(8, 16), kRed);
     EXPECT_EQ(pixel(kWidth - 8, 16) & 0xFFFFFF, 0u);
     mesh->Release();
+}
+
+// Draws with whatever texture the device has bound at `unit`.
+class UnitProbe : public d3d9gl::ShaderBinding {
+public:
+    UnitProbe(IDirect3DDevice9* device, int unit) {
+        d3d9gl::makeCurrent(device);
+        const std::string fragment = "#version 450 core\nlayout(binding = " + std::to_string(unit) +
+                                     ") uniform sampler2D probe;\nlayout(location = 0) out vec4 COLOR0;\n"
+                                     "void main() { COLOR0 = texture(probe, vec2(0.5)); }\n";
+        std::string log;
+        program_ = gl::linkProgram("#version 450 core\nlayout(location = 0) in vec4 POSITION0;\n"
+                                   "void main() { gl_Position = POSITION0; }\n",
+                                   fragment.c_str(), &log);
+        EXPECT_NE(program_, 0u) << log;
+    }
+    ~UnitProbe() override { glDeleteProgram(program_); }
+    void prepareDraw(d3d9gl::GlBindings& gl) override { gl.useProgram(program_); }
+
+private:
+    GLuint program_ = 0;
+};
+
+TEST_F(EffectDrawTest, EffectTexturesLeaveTheDeviceStagesAlone) {
+    // Device stage 8 holds green; the effect samples red. Effect units must not displace it.
+    IDirect3DTexture9* green = solidTexture(device, kGreen);
+    IDirect3DTexture9* red = solidTexture(device, kRed);
+    ASSERT_EQ(device->SetTexture(8, green), D3D_OK);
+    ASSERT_EQ(effect->SetTexture("tex", red), D3D_OK);
+    drawInPass("Textured", -1, -1, 1, 1);
+    EXPECT_EQ(pixel(8, 16), kRed);
+
+    UnitProbe probe(device, 8);
+    d3d9gl::setShaderBinding(device, &probe);
+    drawQuad(-1, -1, 1, 1);
+    d3d9gl::setShaderBinding(device, nullptr);
+    EXPECT_EQ(pixel(8, 16), kGreen);
+    ASSERT_EQ(device->SetTexture(8, nullptr), D3D_OK);
+    ASSERT_EQ(effect->SetTexture("tex", nullptr), D3D_OK);
+    green->Release();
+    red->Release();
+}
+
+TEST_F(EffectDrawTest, DeletedTexturesLeaveNoStaleBindingOnRecord) {
+    // GL unbinds a texture it deletes and may give its name to the next one: the device's
+    // record must not claim the old binding, or the next bind of that name would be skipped.
+    IDirect3DTexture9* texture = solidTexture(device, kRed);
+    const GLuint name = d3d9gl::glTextureName(texture);
+    ASSERT_EQ(effect->SetTexture("tex", texture), D3D_OK);
+    drawInPass("Textured", -1, -1, 1, 1);
+    const GLuint unit = d3d9gl::kFirstEffectTextureUnit;
+    d3d9gl::GlBindings& gl = d3d9gl::glBindings(device);
+    ASSERT_EQ(gl.recordedTexture(unit), name);
+
+    ASSERT_EQ(effect->SetTexture("tex", nullptr), D3D_OK);
+    ASSERT_EQ(effect->Begin(nullptr, 0), D3D_OK);
+    ASSERT_EQ(effect->BeginPass(0), D3D_OK);  // commits the null texture: the effect lets go
+    ASSERT_EQ(effect->EndPass(), D3D_OK);
+    ASSERT_EQ(effect->End(), D3D_OK);
+    EXPECT_EQ(texture->Release(), 0u);
+    EXPECT_NE(gl.recordedTexture(unit), name);
+}
+
+TEST_F(EffectDrawTest, ReleasingAnEffectWhileAnotherHasBegunLeavesNoBindingBehind) {
+    ID3DXEffect* first = compile(kEffect);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->Begin(nullptr, 0), D3D_OK);
+    ASSERT_EQ(first->BeginPass(0), D3D_OK);
+    ASSERT_EQ(effect->Begin(nullptr, 0), D3D_OK);  // saves the first effect's binding
+    ASSERT_EQ(effect->BeginPass(0), D3D_OK);
+    first->Release();
+    ASSERT_EQ(effect->EndPass(), D3D_OK);
+    ASSERT_EQ(effect->End(), D3D_OK);  // the binding it saved is gone: fixed function
+    EXPECT_EQ(d3d9gl::currentShaderBinding(device), nullptr);
+    drawQuad(-1, -1, 1, 1);  // no DIFFUSE: white
+    EXPECT_EQ(pixel(8, 16), 0xFFFFFFFFu);
 }
 
 }  // namespace

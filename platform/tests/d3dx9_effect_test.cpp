@@ -272,10 +272,12 @@ TEST_F(EffectTest, CallsAreTracedAndFaultsInjected) {
     EXPECT_EQ(layer::traceLines(), expected);
 }
 
+const char* const kOnePass = "technique T { pass { VertexShader = vs; PixelShader = ps; } }\n";
+
 TEST_F(DeviceTest, CompileErrorsNameFileAndLine) {
     const struct {
-        const char* source;
-        const char* start;
+        std::string source;
+        std::string start;
     } cases[] = {
         {"float4 c;\ntechnique T { pass { VertexShader = vs; PixelShader = ps; } }\nglsl {\n"
          "void vs() { gl_Position = vec4(0); }\nvoid ps() { COLOR0 = c + undefinedThing; }\n}\n",
@@ -286,6 +288,17 @@ TEST_F(DeviceTest, CompileErrorsNameFileAndLine) {
         {"float input;\ntechnique T { pass { VertexShader = vs; PixelShader = ps; } }\n"
          "glsl { void vs() { gl_Position = vec4(0); } void ps() { COLOR0 = vec4(1); } }\n",
          "memory(1): error: "},
+        // Refused by the language, before any GL work or allocation.
+        {"struct A { float4x4 m[4096]; };\nstruct B { A a[4096]; };\nB b;\n" + std::string(kOnePass),
+         "memory(2): error: struct 'B' is too large"},
+        // A compiler line number beyond any line goes to the pass.
+        {std::string(kOnePass) + "glsl {\nvoid vs() {\n#line 4000000000\n gl_Position = vec4(undefinedThing); }\n"
+                                 "void ps() { COLOR0 = vec4(1); } }\n",
+         "memory(1): error: "},
+        // A compiler message of 40 KB is cut short.
+        {std::string(kOnePass) + "glsl {\nvoid vs() { gl_Position = vec4(" + std::string(40000, 'a') +
+             "); }\nvoid ps() { COLOR0 = vec4(1); } }\n",
+         "memory(3): error: "},
     };
     for (const auto& c : cases) {
         std::string errors;
@@ -293,6 +306,22 @@ TEST_F(DeviceTest, CompileErrorsNameFileAndLine) {
         EXPECT_EQ(effect, nullptr);
         EXPECT_EQ(errors.rfind(c.start, 0), 0u) << errors;
         EXPECT_LT(errors.size(), 600u);
+    }
+}
+
+TEST_F(DeviceTest, CompileErrorsAlsoGoToStandardError) {
+    const std::string source = "float4 c;\nflaot4 d;\n";
+    for (bool withBuffer : {false, true}) {
+        ID3DXEffect* effect = nullptr;
+        ID3DXBuffer* buffer = nullptr;
+        testing::internal::CaptureStderr();
+        const HRESULT hr = D3DXCreateEffect(device, source.data(), UINT(source.size()), nullptr, nullptr, 0, nullptr,
+                                            &effect, withBuffer ? &buffer : nullptr);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(FAILED(hr));
+        EXPECT_EQ(printed, "memory(2): error: unknown type 'flaot4'\n");
+        if (withBuffer) EXPECT_EQ(d3dx9test::bufferText(buffer), printed);
+        if (buffer != nullptr) buffer->Release();
     }
 }
 
@@ -390,6 +419,22 @@ TEST(EffectCompiler, ToolRejectsABrokenEffect) {
     std::getline(messages, first);
     EXPECT_NE(first.find("d3dx9_broken.fx(6): error: "), std::string::npos) << first;
     EXPECT_FALSE(std::filesystem::exists("d3dx9_broken.fxo"));
+}
+
+TEST(EffectCompiler, ToolWritesOutputNamesUpToTheLongestAFolderHolds) {
+    const std::filesystem::path folder = "d3dx9_fxc_names";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    for (size_t length : {252u, 255u}) {
+        const std::filesystem::path output = folder / (std::string(length - 4, 'n') + ".fxo");
+        const std::string command = std::string(ORVEL_FXC) + " " + d3dx9test::dataPath("d3dx9_round_trip.fx") + " " +
+                                    output.string();
+        EXPECT_EQ(std::system(command.c_str()), 0) << length;
+        EXPECT_TRUE(std::filesystem::exists(output)) << length;
+    }
+    // Only the outputs: no temporary file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

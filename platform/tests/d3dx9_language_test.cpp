@@ -85,9 +85,15 @@ TEST(EffectLanguage, ReadsDeclarationsTechniquesAndGlsl) {
     EXPECT_EQ(model.glsl[0].firstLine, 23);
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
 TEST(EffectLanguage, ErrorsNameTheLine) {
     const struct {
-        const char* source;
+        std::string source;
         int line;
         const char* message;
     } cases[] = {
@@ -108,6 +114,47 @@ TEST(EffectLanguage, ErrorsNameTheLine) {
         {"technique T { pass { VertexShader = v; PixelShader = p; } }\nglsl {\n void v() {\n", 2,
          "glsl block has no closing '}'"},
         {"@\n", 1, "unexpected '@'"},
+        // Numbers and comments are read strictly.
+        {"float a;\n/* open\n\n", 2, "comment has no closing '*/'"},
+        {"technique T { pass { VertexShader = v; PixelShader = p; } }\nglsl { void v() {}\n/* open }\n", 3,
+         "comment has no closing '*/'"},
+        {"float a = 1.2.3.4;\n", 1, "malformed number '1.2.3.4'"},
+        {"int a = 0x;\n", 1, "malformed number '0x'"},
+        {"float a = 1e;\n", 1, "malformed number '1e'"},
+        {"float a = 2x;\n", 1, "malformed number '2x'"},
+        {"float a[0x1001];\n", 1, "array size must be a whole number from 1 to 4096"},
+        {"float a = 1e400;\n", 1, "number '1e400' is out of range"},
+        {"int i = 1e300;\n", 1, "initial value 1e+300 of 'i' is out of range of int"},
+        {"int i = 2147483648;\n", 1, "initial value 2.14748e+09 of 'i' is out of range of int"},
+        {"struct S { float f; int i; };\nS s = {1, 2147483648};\n", 2, "initial value 2.14748e+09 of 's'"},
+        {"float f = -1e39;\n", 1, "initial value -1e+39 of 'f' is out of range of float"},
+        {"float x" + std::string(300, 'x') + ";\n", 1, "name longer than 256 characters"},
+        // State values are range-checked.
+        {"technique T { pass { VertexShader = v; PixelShader = p; AlphaRef = 4294967296; } }\n", 1,
+         "'4294967296' is no value of AlphaRef"},
+        {"technique T { pass { VertexShader = v; PixelShader = p; AlphaRef = 256; } }\n", 1, "no value of AlphaRef"},
+        {"technique T { pass { VertexShader = v; PixelShader = p; DestBlend = 12; } }\n", 1, "no value of DestBlend"},
+        {"technique T { pass { VertexShader = v; PixelShader = p; ColorWriteEnable = 16; } }\n", 1,
+         "no value of ColorWriteEnable"},
+        {"texture t { MipFilter = Anisotropic; };\n", 1, "'Anisotropic' is no value of MipFilter"},
+        // Sizes and nesting are bounded.
+        {"struct A { float4x4 m[4096]; };\nstruct B { A a[4096]; };\n", 2,
+         "struct 'B' is too large: more than 65536 scalars"},
+        {"struct A { float4x4 m[4096]; };\nfloat x;\nA a[2];\n", 3,
+         "the parameters up to 'a' are too large: more than 65536 scalars"},
+        {"struct A { float m[4096]; };\nstruct B { A a[4]; };\nstruct C { B b[4]; };\n", 3,
+         "struct 'C' is too large: more than 65536 names"},
+        {"float a = {{{{{{{{{{{{{{{{{1}}}}}}}}}}}}}}}}};\n", 1, "initial value nested too deeply"},
+        {"technique T {\n" + repeated(" pass { VertexShader = v; PixelShader = p; }\n", 257) + "}\n", 258,
+         "more than 256 passes"},
+        {"float a;\n" + std::string(1 << 20, ' '), 1, "the effect is larger than 1048576 bytes"},
+        // GLSL the split cannot follow.
+        {"technique T { pass { VertexShader = v; PixelShader = p; } }\nglsl {\n void v() {}\n"
+         " void main() { v(); }\n}\n", 4, "a glsl block cannot define main()"},
+        {"technique T { pass { VertexShader = v; PixelShader = p; } }\nglsl {\n void v() { } )\n}\n", 3,
+         "')' without its opening bracket"},
+        {"technique T { pass { VertexShader = v; PixelShader = p; } }\nglsl {\n float x = " + std::string(300, '(') +
+             "\n}\n", 3, "GLSL nested more than 256 deep"},
     };
     for (const auto& c : cases) {
         fx::EffectModel model;
@@ -117,6 +164,48 @@ TEST(EffectLanguage, ErrorsNameTheLine) {
         EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
         EXPECT_EQ(error.message.rfind("error: ", 0), 0u) << error.message;
     }
+}
+
+// Structs nested `depth` deep, the innermost holding one float.
+std::string nestedStructs(int depth) {
+    std::string text = "struct S1 { float f; };\n";
+    for (int i = 2; i <= depth; ++i)
+        text += "struct S" + std::to_string(i) + " { S" + std::to_string(i - 1) + " s; };\n";
+    return text;
+}
+
+TEST(EffectLanguage, AcceptsValuesAtTheirLimits) {
+    const std::string source = nestedStructs(16) + R"(S16 deep;
+int low = -2147483648;
+int high = 0x7fffffff;
+float small = .5;
+float tiny = 1.e-3f;
+float big = -3.4e38;
+float4x4 palette[0xf00];
+float ten[010];
+technique T { pass { VertexShader = v; PixelShader = p; AlphaRef = 255; ColorWriteEnable = 15; DestBlend = 6; } }
+)";
+    const fx::EffectModel model = parsed(source.c_str());
+    ASSERT_EQ(model.parameters.size(), 8u);
+    EXPECT_EQ(model.parameters[6].field.arraySize, 0xf00);
+    EXPECT_EQ(model.parameters[7].field.arraySize, 10);  // decimal, not octal
+    EXPECT_EQ(model.parameters[1].initialValue[0], -2147483648.0);
+    EXPECT_EQ(model.parameters[2].initialValue[0], 2147483647.0);
+    EXPECT_EQ(model.parameters[3].initialValue[0], 0.5);
+    EXPECT_EQ(model.parameters[4].initialValue[0], 1e-3);
+    const fx::ParameterLayout layout(model);
+    EXPECT_NE(layout.find("deep.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.f"), nullptr);
+    const std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>> expected = {
+        {D3DRS_ALPHAREF, 255}, {D3DRS_COLORWRITEENABLE, 15}, {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}};
+    const std::vector<fx::StateAssignment>& states = model.techniques[0].passes[0].states;
+    ASSERT_EQ(states.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(states[i].value, expected[i].second);
+
+    fx::EffectModel refused;
+    fx::Diagnostic error;
+    EXPECT_FALSE(fx::parseEffect(nestedStructs(17), &refused, &error));
+    EXPECT_EQ(error.line, 17);
+    EXPECT_NE(error.message.find("structs nested more than 16 deep"), std::string::npos) << error.message;
 }
 
 TEST(EffectLanguage, ParameterNamesReachMembersAndElements) {
@@ -165,7 +254,9 @@ TEST(EffectLanguage, InitialValuesFillTheBlock) {
 
 TEST(EffectLanguage, StagesHoldOnlyTheFunctionsTheirEntryReaches) {
     const fx::EffectModel model = parsed(kEffect);
-    const std::vector<fx::GlslItem> items = fx::splitGlsl(model.glsl);
+    std::vector<fx::GlslItem> items;
+    fx::Diagnostic error;
+    ASSERT_TRUE(fx::splitGlsl(model.glsl, &items, &error)) << error.message;
     EXPECT_TRUE(fx::definesFunction(items, "litVS"));
     EXPECT_FALSE(fx::definesFunction(items, "missing"));
 

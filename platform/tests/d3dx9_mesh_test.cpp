@@ -155,6 +155,25 @@ TEST_F(MeshTest, CloneToTheEngineLayoutKeepsDataAndZeroFillsTheRest) {
     clone->Release();
 }
 
+TEST_F(MeshTest, CloneTakesNoMoreElementsThanGetDeclarationCanReturn) {
+    ASSERT_EQ(load(d3dx9test::dataPath("d3dx9_triangle.x")), D3D_OK);
+    std::vector<D3DVERTEXELEMENT9> elements;
+    for (BYTE i = 0; i <= MAXD3DDECLLENGTH; ++i)
+        elements.push_back({0, WORD(i * 4), D3DDECLTYPE_FLOAT1, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, i});
+    elements.push_back(D3DDECL_END());
+    ID3DXMesh* clone = reinterpret_cast<ID3DXMesh*>(0x1);
+    EXPECT_EQ(mesh->CloneMesh(0, elements.data(), device, &clone), D3DERR_INVALIDCALL);
+    EXPECT_EQ(clone, nullptr);
+
+    elements.erase(elements.end() - 2);  // MAXD3DDECLLENGTH elements fit
+    ASSERT_EQ(mesh->CloneMesh(0, elements.data(), device, &clone), D3D_OK);
+    D3DVERTEXELEMENT9 returned[MAXD3DDECLLENGTH + 1];
+    ASSERT_EQ(clone->GetDeclaration(returned), D3D_OK);
+    EXPECT_EQ(returned[MAXD3DDECLLENGTH - 1].UsageIndex, MAXD3DDECLLENGTH - 1);
+    EXPECT_EQ(returned[MAXD3DDECLLENGTH].Stream, 0xFF);
+    clone->Release();
+}
+
 TEST_F(MeshTest, MissingOrUnreadableFilesFail) {
     for (const std::string& path : {d3dx9test::dataPath("d3dx9_missing.x"), d3dx9test::dataPath("d3dx9_broken.fx")}) {
         mesh = reinterpret_cast<ID3DXMesh*>(0x1);

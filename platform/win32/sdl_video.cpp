@@ -4,8 +4,8 @@
 #include "window_registry.h"
 
 #include <SDL.h>
+#include <layer/report.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -39,7 +39,7 @@ bool startVideo() {
     const bool userChoice = userChoseVideoDriver();
     if (!hasDisplay()) selectHeadlessDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
-    std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+    layer::report("SDL video: %s", SDL_GetError());
     if (userChoice) return false;
     // A display variable that names no reachable display: fall back to off-screen windows.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);

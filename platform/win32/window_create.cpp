@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <layer/report.h>
 #include <layer/sdl_video.h>
 
 #include "controls.h"
@@ -51,7 +52,7 @@ SDL_Window* createSdlWindow(const Window& window) {
                                        screenPosition(window.y, frame.top), std::max(1, window.width),
                                        std::max(1, window.height), flags);
     if (sdl == nullptr) {
-        std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+        layer::report("SDL window: %s", SDL_GetError());
         return nullptr;
     }
     SDL_DisplayMode mode;

@@ -9,13 +9,9 @@
 #include "gfx/sceneroot.h"
 #include "gfx/textureparticlesystem.h"
 
+#include <crtdbg.h>
+
 using namespace orvel;
-
-namespace {
-
-TextureParticleSystem* asParticleSystem(INode* node) { return dynamic_cast<TextureParticleSystem*>(node); }
-
-}  // namespace
 
 SceneComposer::SceneComposer() { setupScene(); }
 
@@ -114,14 +110,25 @@ void SceneComposer::createParticleSystem(int id, int maxParticles, Texture* text
     entry = new TextureParticleSystem(maxParticles, texture, blendMode);
 }
 
-int SceneComposer::addParticle(int id, const Particle& particle) {
-    return asParticleSystem(particleSystems[id])->addParticle(particle);
+TextureParticleSystem* SceneComposer::particleSystemUnder(int id) const {
+    const auto found = particleSystems.find(id);
+    return found == particleSystems.end() ? nullptr : dynamic_cast<TextureParticleSystem*>(found->second);
 }
 
-void SceneComposer::clearParticles(int id) { asParticleSystem(particleSystems[id])->clear(); }
+int SceneComposer::addParticle(int id, const Particle& particle) {
+    TextureParticleSystem* system = particleSystemUnder(id);
+    _ASSERTE(system || !"No particle system under this id.");
+    return system ? system->addParticle(particle) : -1;
+}
+
+void SceneComposer::clearParticles(int id) {
+    TextureParticleSystem* system = particleSystemUnder(id);
+    _ASSERTE(system || !"No particle system under this id.");
+    if (system) system->clear();
+}
 
 void SceneComposer::addParticleSystem(int id) {
-    if (TextureParticleSystem* system = asParticleSystem(particleSystems[id])) {
+    if (TextureParticleSystem* system = particleSystemUnder(id)) {
         addNode(system);
     }
 }

@@ -20,6 +20,7 @@ class NodePointlight;
 class PerspectiveCamera;
 class Scene;
 class Texture;
+class TextureParticleSystem;
 struct Particle;
 }  // namespace orvel
 
@@ -65,8 +66,10 @@ public:
 
     // Replaces (deleting) any system under `id`; only while that system is in no scene.
     void createParticleSystem(int id, int maxParticles, orvel::Texture* texture, int blendMode);
-    // The particle's slot, or -1 when the system is full. `id` must hold a particle system.
+    // The particle's slot, or -1 when the system is full. An id without a particle system is
+    // reported as a debug assertion and ignored (-1).
     int addParticle(int id, const orvel::Particle& particle);
+    // Empties the system under `id`; an id without one is reported and ignored.
     void clearParticles(int id);
     // Puts the system under `id` into the scene at the current transform; other ids do nothing.
     void addParticleSystem(int id);
@@ -103,4 +106,6 @@ public:
 private:
     // Once, from the constructor.
     void setupScene();
+    // The particle system under `id`, or null; looking does not add an entry.
+    orvel::TextureParticleSystem* particleSystemUnder(int id) const;
 };

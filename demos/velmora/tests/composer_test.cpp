@@ -215,6 +215,22 @@ TEST_F(ComposerTest, ParticleSystemsOutliveTheFrameAndAreReplacedByDeletion) {
     EXPECT_NE(composer.particleSystems.at(3), nullptr);
 }
 
+TEST_F(ComposerTest, ParticlesForAnIdWithoutASystemAreReportedAndIgnored) {
+    SceneComposer composer;
+    composer.createParticleSystem(3, 2, nullptr, 0);
+    composer.addParticle(3, Particle());
+    int slot = 0;
+    const auto out = outputOf([&] {
+        slot = composer.addParticle(4, Particle());
+        composer.clearParticles(4);
+    });
+    EXPECT_EQ(slot, -1);
+    EXPECT_EQ(out.assertions, 2);
+    EXPECT_TRUE(out.log.empty());
+    EXPECT_EQ(composer.particleSystems.count(4), 0u);
+    EXPECT_EQ(dynamic_cast<TextureParticleSystem*>(composer.particleSystems.at(3))->getParticleAmount(), 1);
+}
+
 TEST_F(ComposerTest, RenderCallbackDrawingStaysBehindTheSceneUnlessTheSceneClears) {
     for (bool clear : {false, true}) {
         SCOPED_TRACE(clear);

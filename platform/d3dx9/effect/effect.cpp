@@ -1,5 +1,6 @@
 #include "effect.h"
 
+#include "../../d3d9/gl_bindings.h"
 #include "../call_text.h"
 #include "../fx/glsl_source.h"
 
@@ -35,7 +36,7 @@ Effect::Effect(IDirect3DDevice9* device, fx::CompiledEffect&& compiled)
       layout_(model_),
       values_(layout_),
       programs_(std::move(compiled.programs)),
-      binding_(samplersOf(model_)) {
+      binding_(device, samplersOf(model_)) {
     device_->AddRef();
     for (unsigned program : programs_.programs)
         uniforms_[program] = std::make_unique<ProgramUniforms>(program, layout_);
@@ -43,7 +44,8 @@ Effect::Effect(IDirect3DDevice9* device, fx::CompiledEffect&& compiled)
 
 Effect::~Effect() {
     d3d9gl::makeCurrent(device_);
-    if (d3d9gl::currentShaderBinding(device_) == &binding_) d3d9gl::setShaderBinding(device_, savedBinding_);
+    if (d3d9gl::currentShaderBinding(device_) == &binding_) d3d9gl::setShaderBinding(device_, savedBinding_.get());
+    for (unsigned program : programs_.programs) d3d9gl::glBindings(device_).forgetProgram(program);
     fx::deleteEffectPrograms(&programs_);
     device_->Release();
 }
@@ -100,7 +102,7 @@ HRESULT Effect::Begin(UINT* passes, DWORD flags) {
                     savedStates_.emplace_back(assignment.state, value);
             }
         }
-        savedBinding_ = d3d9gl::currentShaderBinding(device_);
+        savedBinding_ = d3d9gl::ShaderBindingRef(d3d9gl::currentShaderBinding(device_));
     }
     return D3D_OK;
 }
@@ -147,10 +149,10 @@ HRESULT Effect::End() {
     begunTechnique_ = -1;
     if (restoreAtEnd_) {
         for (const auto& [state, value] : savedStates_) device_->SetRenderState(state, value);
-        d3d9gl::setShaderBinding(device_, savedBinding_);
+        d3d9gl::setShaderBinding(device_, savedBinding_.get());
     }
     savedStates_.clear();
-    savedBinding_ = nullptr;
+    savedBinding_ = d3d9gl::ShaderBindingRef();
     return D3D_OK;
 }
 

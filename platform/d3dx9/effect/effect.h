@@ -77,7 +77,7 @@ private:
     int openPass_ = -1;        // between BeginPass and EndPass
     bool restoreAtEnd_ = false;
     std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>> savedStates_;
-    d3d9gl::ShaderBinding* savedBinding_ = nullptr;
+    d3d9gl::ShaderBindingRef savedBinding_;  // reads null once that binding is gone
 };
 
 }  // namespace d3dx

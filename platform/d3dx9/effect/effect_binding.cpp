@@ -1,50 +1,44 @@
 #include "effect_binding.h"
 
+#include "../../d3d9/gl_bindings.h"
+#include "../../d3d9/sampler_states.h"
+
 #include <epoxy/gl.h>
 
 namespace d3dx {
 
 namespace {
 
-GLint wrapMode(DWORD address) {
-    switch (address) {
-        case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
-        case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
-        case D3DTADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
-        default: return GL_REPEAT;
-    }
-}
-
-GLint minifyMode(DWORD minFilter, DWORD mipFilter) {
-    const bool linear = minFilter == D3DTEXF_LINEAR || minFilter == D3DTEXF_ANISOTROPIC;
-    switch (mipFilter) {
-        case D3DTEXF_NONE: return linear ? GL_LINEAR : GL_NEAREST;
-        case D3DTEXF_POINT: return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-        default: return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-    }
-}
-
-GLuint makeSampler(const fx::SamplerSettings& settings) {
-    GLuint sampler = 0;
-    glCreateSamplers(1, &sampler);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrapMode(settings.addressU));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrapMode(settings.addressV));
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minifyMode(settings.minFilter, settings.mipFilter));
-    const bool linear = settings.magFilter == D3DTEXF_LINEAR || settings.magFilter == D3DTEXF_ANISOTROPIC;
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-    return sampler;
+d3d9gl::SamplerStates statesOf(const fx::SamplerSettings& settings) {
+    d3d9gl::SamplerStates states;
+    states.addressU = settings.addressU;
+    states.addressV = settings.addressV;
+    states.minFilter = settings.minFilter;
+    states.magFilter = settings.magFilter;
+    states.mipFilter = settings.mipFilter;
+    return states;
 }
 
 }  // namespace
 
-EffectBinding::EffectBinding(const std::vector<fx::SamplerSettings>& samplers)
-    : textures_(samplers.size(), nullptr) {
-    for (const fx::SamplerSettings& settings : samplers) samplers_.push_back(makeSampler(settings));
+EffectBinding::EffectBinding(IDirect3DDevice9* device, const std::vector<fx::SamplerSettings>& samplers)
+    : device_(device), samplers_(samplers.size(), 0), textures_(samplers.size(), nullptr) {
+    device_->AddRef();
+    if (samplers_.empty()) return;
+    glCreateSamplers(GLsizei(samplers_.size()), samplers_.data());
+    const float anisotropy = d3d9gl::supportedAnisotropy();
+    for (size_t i = 0; i < samplers.size(); ++i)
+        d3d9gl::applySamplerStates(samplers_[i], statesOf(samplers[i]), anisotropy);
 }
 
 EffectBinding::~EffectBinding() {
     releaseTextures();
-    if (!samplers_.empty()) glDeleteSamplers(GLsizei(samplers_.size()), samplers_.data());
+    if (!samplers_.empty()) {
+        d3d9gl::makeCurrent(device_);
+        for (unsigned sampler : samplers_) d3d9gl::glBindings(device_).forgetSampler(sampler);
+        glDeleteSamplers(GLsizei(samplers_.size()), samplers_.data());
+    }
+    device_->Release();
 }
 
 void EffectBinding::releaseTextures() {
@@ -54,22 +48,23 @@ void EffectBinding::releaseTextures() {
     }
 }
 
-void EffectBinding::commit(const ProgramUniforms& program, const ParameterValues& values) {
+void EffectBinding::commit(ProgramUniforms& program, const ParameterValues& values) {
     program_ = program.program();
     program.upload(values.block());
-    releaseTextures();
     for (size_t slot = 0; slot < textures_.size(); ++slot) {
-        textures_[slot] = values.texture(slot);
-        if (textures_[slot] != nullptr) textures_[slot]->AddRef();
+        IDirect3DBaseTexture9* texture = values.texture(slot);
+        if (texture != nullptr) texture->AddRef();
+        if (textures_[slot] != nullptr) textures_[slot]->Release();
+        textures_[slot] = texture;
     }
 }
 
-void EffectBinding::prepareDraw() {
-    glUseProgram(program_);
+void EffectBinding::prepareDraw(d3d9gl::GlBindings& gl) {
+    gl.useProgram(program_);
     for (size_t slot = 0; slot < textures_.size(); ++slot) {
         const GLuint unit = GLuint(textureUnitOf(slot));
-        glBindTextureUnit(unit, d3d9gl::glTextureName(textures_[slot]));
-        glBindSampler(unit, samplers_[slot]);
+        gl.bindTexture(unit, d3d9gl::glTextureName(textures_[slot]));
+        gl.bindSampler(unit, samplers_[slot]);
     }
 }
 

@@ -1,5 +1,6 @@
-// The device's hook for an effect pass: at every draw it binds the pass's program, the
-// textures committed with its values and the effect's samplers (units from 8 up).
+// The device's hook for an effect pass: at every draw it binds, through the device's
+// record of GL bindings, the pass's program, the textures committed with its values and
+// the effect's samplers (units from kFirstEffectTextureUnit up).
 #pragma once
 
 #include "../../d3d9/gl_bridge.h"
@@ -13,16 +14,18 @@ namespace d3dx {
 
 class EffectBinding final : public d3d9gl::ShaderBinding {
 public:
-    explicit EffectBinding(const std::vector<fx::SamplerSettings>& samplers);
+    // The device's GL context must be current.
+    EffectBinding(IDirect3DDevice9* device, const std::vector<fx::SamplerSettings>& samplers);
     ~EffectBinding() override;
 
-    // Uploads the current values to the program and takes the current textures.
-    void commit(const ProgramUniforms& program, const ParameterValues& values);
-    void prepareDraw() override;
+    // Uploads the changed values to the program and takes the current textures.
+    void commit(ProgramUniforms& program, const ParameterValues& values);
+    void prepareDraw(d3d9gl::GlBindings& gl) override;
 
 private:
     void releaseTextures();
 
+    IDirect3DDevice9* device_;  // referenced: the samplers are deleted in its context
     unsigned program_ = 0;
     std::vector<unsigned> samplers_;
     std::vector<IDirect3DBaseTexture9*> textures_;  // referenced while committed

@@ -5,6 +5,8 @@
 #include "d3dx_buffer.h"
 #include "effect.h"
 
+#include <cstdio>
+
 namespace {
 
 // Name of effect text that comes from memory, in messages.
@@ -16,6 +18,8 @@ HRESULT compile(IDirect3DDevice9* device, const std::string& bytes, const std::s
     fx::CompiledEffect compiled;
     std::string errorText;
     if (!fx::compileEffect(bytes, name, &compiled, &errorText)) {
+        // Also on standard error, as a debug runtime shows them, for callers without a buffer.
+        std::fputs(errorText.c_str(), stderr);
         if (errors != nullptr) *errors = d3dx::Buffer::fromText(errorText);
         return E_FAIL;
     }

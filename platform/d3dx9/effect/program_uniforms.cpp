@@ -4,9 +4,28 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace d3dx {
+
+namespace {
+
+uint32_t byteSize(fx::ValueKind kind) {
+    switch (kind) {
+        case fx::ValueKind::Bool:
+        case fx::ValueKind::Int:
+        case fx::ValueKind::Float: return 4;
+        case fx::ValueKind::Float2: return 8;
+        case fx::ValueKind::Float3: return 12;
+        case fx::ValueKind::Float4: return 16;
+        case fx::ValueKind::Float3x3: return 36;
+        case fx::ValueKind::Float4x4: return 64;
+        default: return 0;
+    }
+}
+
+}  // namespace
 
 int textureUnitOf(size_t slot) { return d3d9gl::kFirstEffectTextureUnit + int(slot); }
 
@@ -14,7 +33,11 @@ ProgramUniforms::ProgramUniforms(unsigned program, const fx::ParameterLayout& la
     for (int index : layout.leaves()) {
         const fx::ParameterNode& node = layout.nodes()[index];
         const GLint location = glGetUniformLocation(program, node.name.c_str());
-        if (location >= 0) uniforms_.push_back({location, node.type.kind, node.offset});
+        const uint32_t size = byteSize(node.type.kind);
+        if (location >= 0 && size > 0) {
+            uniforms_.push_back({location, node.type.kind, node.offset, size});
+            sent_.resize(std::max<size_t>(sent_.size(), node.offset + size));
+        }
     }
     for (size_t slot = 0; slot < layout.textures().size(); ++slot) {
         const fx::ParameterNode& node = layout.nodes()[layout.textures()[slot]];
@@ -23,43 +46,32 @@ ProgramUniforms::ProgramUniforms(unsigned program, const fx::ParameterLayout& la
     }
 }
 
-void ProgramUniforms::upload(const uint8_t* block) const {
+void ProgramUniforms::upload(const uint8_t* block) {
     for (const Uniform& u : uniforms_) {
-        float f[16];
-        int32_t i;
         const uint8_t* value = block + u.offset;
-        switch (u.kind) {
-            case fx::ValueKind::Bool:
-            case fx::ValueKind::Int:
-                std::memcpy(&i, value, 4);
-                glProgramUniform1i(program_, u.location, i);
-                break;
-            case fx::ValueKind::Float:
-                std::memcpy(f, value, 4);
-                glProgramUniform1fv(program_, u.location, 1, f);
-                break;
-            case fx::ValueKind::Float2:
-                std::memcpy(f, value, 8);
-                glProgramUniform2fv(program_, u.location, 1, f);
-                break;
-            case fx::ValueKind::Float3:
-                std::memcpy(f, value, 12);
-                glProgramUniform3fv(program_, u.location, 1, f);
-                break;
-            case fx::ValueKind::Float4:
-                std::memcpy(f, value, 16);
-                glProgramUniform4fv(program_, u.location, 1, f);
-                break;
-            case fx::ValueKind::Float3x3:
-                std::memcpy(f, value, 36);
-                glProgramUniformMatrix3fv(program_, u.location, 1, GL_FALSE, f);
-                break;
-            case fx::ValueKind::Float4x4:
-                std::memcpy(f, value, 64);
-                glProgramUniformMatrix4fv(program_, u.location, 1, GL_FALSE, f);
-                break;
-            default: break;
-        }
+        uint8_t* last = sent_.data() + u.offset;
+        if (sentOnce_ && std::memcmp(last, value, u.size) == 0) continue;
+        send(u, value);
+        std::memcpy(last, value, u.size);
+    }
+    sentOnce_ = true;
+}
+
+void ProgramUniforms::send(const Uniform& u, const uint8_t* value) const {
+    float f[16];
+    int32_t i;
+    std::memcpy(u.kind == fx::ValueKind::Bool || u.kind == fx::ValueKind::Int ? static_cast<void*>(&i) : f, value,
+                u.size);
+    switch (u.kind) {
+        case fx::ValueKind::Bool:
+        case fx::ValueKind::Int: glProgramUniform1i(program_, u.location, i); break;
+        case fx::ValueKind::Float: glProgramUniform1fv(program_, u.location, 1, f); break;
+        case fx::ValueKind::Float2: glProgramUniform2fv(program_, u.location, 1, f); break;
+        case fx::ValueKind::Float3: glProgramUniform3fv(program_, u.location, 1, f); break;
+        case fx::ValueKind::Float4: glProgramUniform4fv(program_, u.location, 1, f); break;
+        case fx::ValueKind::Float3x3: glProgramUniformMatrix3fv(program_, u.location, 1, GL_FALSE, f); break;
+        case fx::ValueKind::Float4x4: glProgramUniformMatrix4fv(program_, u.location, 1, GL_FALSE, f); break;
+        default: break;
     }
 }
 

@@ -17,8 +17,9 @@ public:
     // and points each sampler at its texture unit.
     ProgramUniforms(unsigned program, const fx::ParameterLayout& layout);
 
-    // Matrices go up exactly as stored (row by row), so GLSL's `M * v` is the row-vector product v · M.
-    void upload(const uint8_t* block) const;
+    // Sends the values that differ from what the program last received. Matrices go up
+    // exactly as stored (row by row), so GLSL's `M * v` is the row-vector product v · M.
+    void upload(const uint8_t* block);
     unsigned program() const { return program_; }
 
 private:
@@ -26,9 +27,14 @@ private:
         int location;
         fx::ValueKind kind;
         uint32_t offset;
+        uint32_t size;
     };
+    void send(const Uniform& u, const uint8_t* value) const;
+
     unsigned program_;
     std::vector<Uniform> uniforms_;
+    std::vector<uint8_t> sent_;  // the block as the program last received it
+    bool sentOnce_ = false;
 };
 
 }  // namespace d3dx

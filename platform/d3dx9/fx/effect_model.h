@@ -3,6 +3,7 @@
 
 #include <d3d9.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,20 @@ struct Field {
     int line = 0;
 };
 
+// What one value of a type costs once its names are expanded (see ParameterLayout):
+// scalars, addressable names and the bytes those names add after the value's own name.
+struct Footprint {
+    uint64_t scalars = 0;
+    uint64_t names = 0;
+    uint64_t nameSuffixBytes = 0;
+    int structNesting = 0;  // 0 for a built-in type
+};
+
 struct StructDecl {
     std::string name;
     std::vector<Field> members;
     int line = 0;
+    Footprint footprint;
 };
 
 // Sampling of a texture parameter; Direct3D's sampler defaults.
@@ -79,5 +90,9 @@ struct EffectModel {
 // Number of scalars (floats, ints, bools) in one value of the type; 0 for textures.
 int scalarCount(const EffectModel& model, const TypeRef& type);
 int scalarCount(const EffectModel& model, const Field& field);
+
+Footprint footprintOf(const EffectModel& model, const TypeRef& type);
+// A field's footprint, its array and elements included, relative to the field's own name.
+Footprint footprintOf(const EffectModel& model, const Field& field);
 
 }  // namespace fx

@@ -1,20 +1,22 @@
 #include "effect_parser.h"
 
+#include "glsl_source.h"
+#include "limits.h"
+#include "numbers.h"
 #include "scanner.h"
 #include "state_names.h"
 
 #include <strings.h>
 
-#include <cstdlib>
-#include <map>
-#include <set>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace fx {
 
 namespace {
-
-constexpr int kMaxArraySize = 4096;
-constexpr int kMaxNesting = 16;
 
 struct ParseError {
     Diagnostic diagnostic;
@@ -22,18 +24,46 @@ struct ParseError {
 
 [[noreturn]] void fail(int line, const std::string& message) { throw ParseError{{line, "error: " + message}}; }
 
-const std::map<std::string, ValueKind> kBuiltinTypes = {
+const std::unordered_map<std::string, ValueKind> kBuiltinTypes = {
     {"bool", ValueKind::Bool},         {"int", ValueKind::Int},           {"float", ValueKind::Float},
     {"float2", ValueKind::Float2},     {"float3", ValueKind::Float3},     {"float4", ValueKind::Float4},
     {"float3x3", ValueKind::Float3x3}, {"float4x4", ValueKind::Float4x4}, {"texture", ValueKind::Texture},
 };
+
+// Empty when the footprint is within the limits, otherwise what it exceeds.
+std::string excess(const Footprint& footprint, uint64_t nameBytes) {
+    if (footprint.scalars > kMaxScalars) return "more than " + std::to_string(kMaxScalars) + " scalars";
+    if (footprint.names > kMaxParameterNames) return "more than " + std::to_string(kMaxParameterNames) + " names";
+    if (nameBytes > kMaxParameterNameBytes)
+        return "names of more than " + std::to_string(kMaxParameterNameBytes) + " bytes";
+    return "";
+}
+
+// The scalar kinds of a value of the field, in declaration order.
+void appendScalarKinds(const EffectModel& model, const Field& field, std::vector<ValueKind>* kinds) {
+    const int elements = field.arraySize > 0 ? field.arraySize : 1;
+    for (int e = 0; e < elements; ++e) {
+        if (field.type.kind == ValueKind::Struct) {
+            for (const Field& member : model.structs[field.type.structIndex].members)
+                appendScalarKinds(model, member, kinds);
+        } else {
+            kinds->insert(kinds->end(), static_cast<size_t>(scalarCount(model, field.type)), field.type.kind);
+        }
+    }
+}
+
+std::string numberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 class Parser {
 public:
     Parser(const std::string& text, EffectModel* model) : scanner_(text), model_(*model) {}
 
     void parseFile() {
-        for (Token token = scanner_.next(); token.kind != Token::End; token = scanner_.next()) {
+        for (Token token = next(); token.kind != Token::End; token = next()) {
             if (token.text == "struct") {
                 parseStruct(token);
             } else if (token.text == "technique") {
@@ -47,17 +77,28 @@ public:
             }
         }
         if (model_.techniques.empty()) fail(scanner_.line(), "the effect has no technique");
+        std::vector<GlslItem> items;
+        Diagnostic glslError;
+        if (!splitGlsl(model_.glsl, &items, &glslError)) throw ParseError{glslError};
     }
 
 private:
+    Token next() { return checked(scanner_.next()); }
+    Token peek() { return checked(scanner_.peek()); }
+
+    static Token checked(Token token) {
+        if (token.kind == Token::Invalid) fail(token.line, token.text);
+        return token;
+    }
+
     Token expect(const std::string& text) {
-        Token token = scanner_.next();
+        Token token = next();
         if (token.text != text) fail(token.line, "expected '" + text + "' before " + describe(token));
         return token;
     }
 
     Token expectIdentifier(const char* what) {
-        Token token = scanner_.next();
+        Token token = next();
         if (token.kind != Token::Identifier) fail(token.line, std::string("expected ") + what + " before " + describe(token));
         return token;
     }
@@ -67,24 +108,21 @@ private:
     }
 
     bool accept(const std::string& text) {
-        if (scanner_.peek().text != text) return false;
-        scanner_.next();
+        if (peek().text != text) return false;
+        next();
         return true;
     }
 
-    TypeRef typeNamed(const Token& token) {
+    TypeRef typeNamed(const Token& token) const {
         auto builtin = kBuiltinTypes.find(token.text);
         if (builtin != kBuiltinTypes.end()) return {builtin->second, -1};
-        for (size_t i = 0; i < model_.structs.size(); ++i)
-            if (model_.structs[i].name == token.text) return {ValueKind::Struct, static_cast<int>(i)};
+        auto declared = structIndex_.find(token.text);
+        if (declared != structIndex_.end()) return {ValueKind::Struct, declared->second};
         fail(token.line, "unknown type '" + token.text + "'");
     }
 
     bool isTypeName(const std::string& name) const {
-        if (kBuiltinTypes.count(name)) return true;
-        for (const StructDecl& s : model_.structs)
-            if (s.name == name) return true;
-        return false;
+        return kBuiltinTypes.count(name) != 0 || structIndex_.count(name) != 0;
     }
 
     // type name [ '[' size ']' ], the type token already read.
@@ -97,10 +135,10 @@ private:
         if (isTypeName(field.name) || field.name == "struct" || field.name == "technique" || field.name == "glsl")
             fail(name.line, "'" + field.name + "' is a reserved name");
         if (accept("[")) {
-            const Token size = scanner_.next();
-            char* end = nullptr;
-            const long count = size.kind == Token::Number ? std::strtol(size.text.c_str(), &end, 0) : 0;
-            if (size.kind != Token::Number || *end != '\0' || count < 1 || count > kMaxArraySize)
+            const Token size = next();
+            uint64_t count = 0;
+            if (size.kind != Token::Number || !parseWholeNumber(size.text, &count) || count < 1 ||
+                count > static_cast<uint64_t>(kMaxArraySize))
                 fail(size.line, "array size must be a whole number from 1 to " + std::to_string(kMaxArraySize));
             field.arraySize = static_cast<int>(count);
             expect("]");
@@ -114,27 +152,43 @@ private:
         if (isTypeName(name.text)) fail(name.line, "type '" + name.text + "' is already defined");
         decl.name = name.text;
         decl.line = keyword.line;
+        decl.footprint.names = 1;
         expect("{");
-        std::set<std::string> names;
+        std::unordered_set<std::string> names;
         while (!accept("}")) {
             const Token typeToken = expectIdentifier("a member type");
             Field member = parseField(typeToken);
             if (member.type.kind == ValueKind::Texture) fail(member.line, "a struct cannot hold a texture");
             if (!names.insert(member.name).second) fail(member.line, "member '" + member.name + "' is already defined");
             expect(";");
+            addMember(&decl, member);
             decl.members.push_back(member);
         }
         if (decl.members.empty()) fail(keyword.line, "struct '" + decl.name + "' has no members");
         accept(";");
+        structIndex_[decl.name] = static_cast<int>(model_.structs.size());
         model_.structs.push_back(std::move(decl));
+    }
+
+    void addMember(StructDecl* decl, const Field& member) const {
+        const Footprint one = footprintOf(model_, member);
+        Footprint& all = decl->footprint;
+        all.scalars += one.scalars;
+        all.names += one.names;
+        all.nameSuffixBytes += one.names * (1 + member.name.size()) + one.nameSuffixBytes;  // ".member..."
+        if (one.structNesting + 1 > all.structNesting) all.structNesting = one.structNesting + 1;
+        if (all.structNesting > kMaxStructNesting)
+            fail(member.line, "structs nested more than " + std::to_string(kMaxStructNesting) + " deep");
+        const std::string reason = excess(all, all.nameSuffixBytes);
+        if (!reason.empty()) fail(member.line, "struct '" + decl->name + "' is too large: " + reason);
     }
 
     void parseParameter(const Token& typeToken) {
         ParameterDecl decl;
         decl.field = parseField(typeToken);
-        for (const ParameterDecl& other : model_.parameters)
-            if (other.field.name == decl.field.name)
-                fail(decl.field.line, "parameter '" + decl.field.name + "' is already declared");
+        if (!parameterNames_.insert(decl.field.name).second)
+            fail(decl.field.line, "parameter '" + decl.field.name + "' is already declared");
+        addToParameterTotals(decl.field);
         if (decl.field.type.kind == ValueKind::Texture) {
             if (decl.field.arraySize > 0) fail(decl.field.line, "a texture parameter cannot be an array");
             if (accept("{")) parseSamplerStates(&decl.sampler);
@@ -142,13 +196,39 @@ private:
         if (accept("=")) {
             if (decl.field.type.kind == ValueKind::Texture) fail(decl.field.line, "a texture takes no initial value");
             parseInitializer(&decl.initialValue);
-            const size_t needed = static_cast<size_t>(scalarCount(model_, decl.field));
-            if (decl.initialValue.size() != needed)
-                fail(decl.field.line, "'" + decl.field.name + "' needs " + std::to_string(needed) +
-                                          " initial values, not " + std::to_string(decl.initialValue.size()));
+            checkInitialValue(decl);
         }
         expect(";");
         model_.parameters.push_back(std::move(decl));
+    }
+
+    void addToParameterTotals(const Field& field) {
+        const Footprint one = footprintOf(model_, field);
+        totals_.scalars += one.scalars;
+        totals_.names += one.names;
+        totalNameBytes_ += one.names * field.name.size() + one.nameSuffixBytes;
+        const std::string reason = excess(totals_, totalNameBytes_);
+        if (!reason.empty()) fail(field.line, "the parameters up to '" + field.name + "' are too large: " + reason);
+    }
+
+    void checkInitialValue(const ParameterDecl& decl) const {
+        const Field& field = decl.field;
+        const std::vector<double>& values = decl.initialValue;
+        const size_t needed = static_cast<size_t>(scalarCount(model_, field));
+        if (values.size() != needed)
+            fail(field.line, "'" + field.name + "' needs " + std::to_string(needed) + " initial values, not " +
+                                 std::to_string(values.size()));
+        std::vector<ValueKind> kinds;
+        appendScalarKinds(model_, field, &kinds);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const double value = values[i];
+            const bool fits = kinds[i] == ValueKind::Int    ? value > -2147483649.0 && value < 2147483648.0
+                              : kinds[i] == ValueKind::Bool ? true
+                                                            : std::fabs(value) <= FLT_MAX;
+            if (!fits)
+                fail(field.line, "initial value " + numberText(value) + " of '" + field.name + "' is out of range of " +
+                                     (kinds[i] == ValueKind::Int ? "int" : "float"));
+        }
     }
 
     void parseSamplerStates(SamplerSettings* settings) {
@@ -165,9 +245,9 @@ private:
 
     // number | true | false | '{' list '}' | type '(' list ')', flattened.
     void parseInitializer(std::vector<double>* values, int depth = 0) {
-        Token token = scanner_.next();
+        Token token = next();
         if (token.text == "{" || (isTypeName(token.text) && accept("("))) {
-            if (depth == kMaxNesting) fail(token.line, "initial value nested too deeply");
+            if (depth == kMaxInitializerNesting) fail(token.line, "initial value nested too deeply");
             const std::string close = token.text == "{" ? "}" : ")";
             if (accept(close)) return;
             for (;;) {
@@ -180,23 +260,21 @@ private:
         double sign = 1.0;
         if (token.text == "-" || token.text == "+") {
             sign = token.text == "-" ? -1.0 : 1.0;
-            token = scanner_.next();
+            token = next();
         }
         if (token.text == "true" || token.text == "false") {
             values->push_back(token.text == "true" ? 1.0 : 0.0);
             return;
         }
         if (token.kind != Token::Number) fail(token.line, "expected a value before " + describe(token));
-        std::string digits = token.text;
-        if (digits.back() == 'f' || digits.back() == 'F') digits.pop_back();
-        const bool hex = digits.size() > 1 && (digits[1] == 'x' || digits[1] == 'X');
-        values->push_back(sign * (hex ? static_cast<double>(std::strtoul(digits.c_str(), nullptr, 16))
-                                      : std::strtod(digits.c_str(), nullptr)));
+        double value = 0.0;
+        if (!parseNumberValue(token.text, &value)) fail(token.line, "number '" + token.text + "' is out of range");
+        values->push_back(sign * value);
     }
 
     ValueWords readValueWords() {
         ValueWords words;
-        for (Token token = scanner_.next(); token.text != ";"; token = scanner_.next()) {
+        for (Token token = next(); token.text != ";"; token = next()) {
             if (token.kind == Token::End || token.text == "}") fail(token.line, "expected ';' before " + describe(token));
             words.push_back(token.text);
         }
@@ -212,14 +290,14 @@ private:
     void parseTechnique(const Token& keyword) {
         TechniqueDecl technique;
         const Token name = expectIdentifier("a technique name");
-        for (const TechniqueDecl& other : model_.techniques)
-            if (other.name == name.text) fail(name.line, "technique '" + name.text + "' is already defined");
+        if (!techniqueNames_.insert(name.text).second) fail(name.line, "technique '" + name.text + "' is already defined");
         technique.name = name.text;
         technique.line = keyword.line;
         expect("{");
         while (!accept("}")) {
-            const Token pass = scanner_.next();
+            const Token pass = next();
             if (pass.text != "pass") fail(pass.line, "expected 'pass' before " + describe(pass));
+            if (++passCount_ > kMaxPasses) fail(pass.line, "more than " + std::to_string(kMaxPasses) + " passes");
             technique.passes.push_back(parsePass(pass));
         }
         if (technique.passes.empty()) fail(keyword.line, "technique '" + technique.name + "' has no pass");
@@ -230,7 +308,7 @@ private:
     PassDecl parsePass(const Token& keyword) {
         PassDecl pass;
         pass.line = keyword.line;
-        if (scanner_.peek().kind == Token::Identifier) pass.name = scanner_.next().text;
+        if (peek().kind == Token::Identifier) pass.name = next().text;
         expect("{");
         while (!accept("}")) {
             const Token name = expectIdentifier("a pass state");
@@ -266,14 +344,21 @@ private:
     }
 
     void parseGlsl() {
-        const Token open = expect("{");
+        expect("{");
         GlslChunk chunk;
-        if (!scanner_.rawBlock(&chunk.text, &chunk.firstLine)) fail(open.line, "glsl block has no closing '}'");
+        Token problem;
+        if (!scanner_.rawBlock(&chunk.text, &chunk.firstLine, &problem)) fail(problem.line, problem.text);
         model_.glsl.push_back(std::move(chunk));
     }
 
     Scanner scanner_;
     EffectModel& model_;
+    std::unordered_map<std::string, int> structIndex_;
+    std::unordered_set<std::string> parameterNames_;
+    std::unordered_set<std::string> techniqueNames_;
+    Footprint totals_;
+    uint64_t totalNameBytes_ = 0;
+    size_t passCount_ = 0;
 };
 
 }  // namespace
@@ -281,10 +366,12 @@ private:
 bool parseEffect(const std::string& text, EffectModel* model, Diagnostic* error) {
     *model = EffectModel{};
     try {
+        if (text.size() > kMaxSourceBytes) fail(1, "the effect is larger than " + std::to_string(kMaxSourceBytes) + " bytes");
         Parser(text, model).parseFile();
         return true;
     } catch (const ParseError& e) {
         *error = e.diagnostic;
+        *model = EffectModel{};
         return false;
     }
 }

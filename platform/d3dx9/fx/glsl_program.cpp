@@ -2,46 +2,78 @@
 
 #include "glsl_source.h"
 
-#include <epoxy/gl.h>
+#include <gl/gl_program.h>
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <map>
-#include <regex>
-#include <sstream>
+#include <unordered_set>
 
 namespace fx {
 
 namespace {
 
-std::string shaderLog(GLuint shader) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    return log.c_str();
+std::vector<GlslItem> itemsOf(const EffectModel& model) {
+    std::vector<GlslItem> items;
+    Diagnostic ignored;  // the parser has already checked the split
+    splitGlsl(model.glsl, &items, &ignored);
+    return items;
 }
 
-std::string programLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-    glGetProgramInfoLog(program, length, nullptr, log.data());
-    return log.c_str();
-}
-
-void addUnique(std::vector<Diagnostic>* errors, const std::vector<Diagnostic>& more) {
-    for (const Diagnostic& d : more) {
-        const bool seen = std::any_of(errors->begin(), errors->end(), [&](const Diagnostic& e) {
-            return e.line == d.line && e.message == d.message;
-        });
-        if (!seen) errors->push_back(d);
+// Digits at text[*pos] as a line number: false when there are none; a number too large for a
+// line gives fallbackLine.
+bool readLineNumber(const std::string& text, size_t* pos, int fallbackLine, int* line) {
+    const size_t first = *pos;
+    long long value = 0;
+    while (*pos < text.size() && std::isdigit(static_cast<unsigned char>(text[*pos]))) {
+        if (value <= INT_MAX) value = value * 10 + (text[*pos] - '0');
+        ++*pos;
     }
+    *line = value <= INT_MAX ? static_cast<int>(value) : fallbackLine;
+    return *pos > first;
+}
+
+bool skipDigits(const std::string& text, size_t* pos) {
+    int ignored = 0;
+    return readLineNumber(text, pos, 0, &ignored);
+}
+
+void skipBlanks(const std::string& text, size_t* pos) {
+    while (*pos < text.size() && (text[*pos] == ' ' || text[*pos] == '\t')) ++*pos;
+}
+
+bool skipChar(const std::string& text, size_t* pos, char c) {
+    if (*pos >= text.size() || text[*pos] != c) return false;
+    ++*pos;
+    return true;
+}
+
+// One log line: "0:12(5): error: ..." (Mesa) or "0(12) : error ..." (other drivers); any other
+// line is a message at fallbackLine.
+Diagnostic logLine(const std::string& text, int fallbackLine) {
+    size_t pos = 0;
+    skipBlanks(text, &pos);
+    const size_t first = pos;
+    int line = 0;
+    const bool withColumn = skipDigits(text, &pos) && skipChar(text, &pos, ':') &&
+                            readLineNumber(text, &pos, fallbackLine, &line) && skipChar(text, &pos, '(') &&
+                            skipDigits(text, &pos) && skipChar(text, &pos, ')') && skipChar(text, &pos, ':');
+    if (!withColumn) {
+        pos = first;
+        const bool withoutColumn = skipDigits(text, &pos) && skipChar(text, &pos, '(') &&
+                                   readLineNumber(text, &pos, fallbackLine, &line) && skipChar(text, &pos, ')');
+        if (withoutColumn) skipBlanks(text, &pos);
+        if (!withoutColumn || !skipChar(text, &pos, ':')) return {fallbackLine, text.substr(first)};
+    }
+    skipBlanks(text, &pos);
+    return {line, text.substr(pos)};
 }
 
 class ProgramBuilder {
 public:
     ProgramBuilder(const EffectModel& model, std::vector<Diagnostic>* errors)
-        : model_(model), items_(splitGlsl(model.glsl)), errors_(*errors) {}
+        : model_(model), items_(itemsOf(model)), errors_(*errors) {}
 
     ~ProgramBuilder() {
         for (auto& [key, shader] : shaders_) glDeleteShader(shader);
@@ -56,18 +88,12 @@ public:
         const GLuint pixel = shader(Stage::Pixel, pass.pixelShader, pass.line);
         GLuint program = 0;
         if (vertex != 0 && pixel != 0) {
-            program = glCreateProgram();
-            glAttachShader(program, vertex);
-            glAttachShader(program, pixel);
-            glLinkProgram(program);
-            GLint linked = GL_FALSE;
-            glGetProgramiv(program, GL_LINK_STATUS, &linked);
-            if (linked != GL_TRUE) {
-                std::vector<Diagnostic> log = diagnosticsFromLog(programLog(program), pass.line);
-                for (Diagnostic& d : log) d.message = "link: " + d.message;
-                addUnique(&errors_, log);
-                glDeleteProgram(program);
-                program = 0;
+            std::string log;
+            program = gl::linkShaders(vertex, pixel, &log);
+            if (program == 0) {
+                std::vector<Diagnostic> link = diagnosticsFromLog(log, pass.line);
+                for (Diagnostic& d : link) d.message = "link: " + d.message;
+                addUnique(link);
             }
         }
         programs_[key] = program;
@@ -75,26 +101,25 @@ public:
     }
 
 private:
+    // Passes that share a function report its errors once.
+    void addUnique(const std::vector<Diagnostic>& more) {
+        for (const Diagnostic& d : more)
+            if (reported_.insert(std::to_string(d.line) + ":" + d.message).second) errors_.push_back(d);
+    }
+
     GLuint shader(Stage stage, const std::string& entry, int passLine) {
         const auto key = std::make_pair(entry, stage);
         auto found = shaders_.find(key);
         if (found != shaders_.end()) return found->second;
         GLuint shader = 0;
         if (!definesFunction(items_, entry)) {
-            addUnique(&errors_, {{passLine, "error: no GLSL function '" + entry + "' in a glsl block"}});
+            addUnique({{passLine, "error: no GLSL function '" + entry + "' in a glsl block"}});
         } else {
             const std::string source = stageSource(model_, items_, stage, entry, passLine);
-            const char* text = source.c_str();
-            shader = glCreateShader(stage == Stage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
-            glShaderSource(shader, 1, &text, nullptr);
-            glCompileShader(shader);
-            GLint compiled = GL_FALSE;
-            glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-            if (compiled != GL_TRUE) {
-                addUnique(&errors_, diagnosticsFromLog(shaderLog(shader), passLine));
-                glDeleteShader(shader);
-                shader = 0;
-            }
+            std::string log;
+            shader = gl::compileShader(stage == Stage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, source.c_str(),
+                                       &log);
+            if (shader == 0) addUnique(diagnosticsFromLog(log, passLine));
         }
         shaders_[key] = shader;
         return shader;
@@ -103,6 +128,7 @@ private:
     const EffectModel& model_;
     const std::vector<GlslItem> items_;
     std::vector<Diagnostic>& errors_;
+    std::unordered_set<std::string> reported_;
     std::map<std::pair<std::string, Stage>, GLuint> shaders_;
     std::map<std::pair<std::string, std::string>, GLuint> programs_;
 };
@@ -113,14 +139,13 @@ bool buildEffectPrograms(const EffectModel& model, EffectPrograms* programs, std
     *programs = EffectPrograms{};
     {
         ProgramBuilder builder(model, errors);
+        std::unordered_set<GLuint> listed;
         for (const TechniqueDecl& technique : model.techniques) {
             std::vector<unsigned> passes;
             for (const PassDecl& pass : technique.passes) {
                 const GLuint program = builder.program(pass);
                 passes.push_back(program);
-                if (program != 0 && std::find(programs->programs.begin(), programs->programs.end(), program) ==
-                                        programs->programs.end())
-                    programs->programs.push_back(program);
+                if (program != 0 && listed.insert(program).second) programs->programs.push_back(program);
             }
             programs->passProgram.push_back(std::move(passes));
         }
@@ -136,21 +161,16 @@ void deleteEffectPrograms(EffectPrograms* programs) {
 }
 
 std::vector<Diagnostic> diagnosticsFromLog(const std::string& log, int fallbackLine) {
-    // "0:12(5): error: ..." (Mesa) and "0(12) : error ..." (other drivers).
-    static const std::regex kWithColumn(R"(^\s*\d+:(\d+)\(\d+\):\s*(.*)$)");
-    static const std::regex kWithoutColumn(R"(^\s*\d+\((\d+)\)\s*:\s*(.*)$)");
     std::vector<Diagnostic> all;
-    std::istringstream lines(log);
-    std::string text;
-    while (std::getline(lines, text)) {
-        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
-        std::smatch match;
-        if (std::regex_match(text, match, kWithColumn) || std::regex_match(text, match, kWithoutColumn)) {
-            all.push_back({std::stoi(match[1]), match[2]});
-        } else {
-            const size_t first = text.find_first_not_of(" \t");
-            all.push_back({fallbackLine, text.substr(first)});
-        }
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find('\n', start);
+        if (end == std::string::npos) end = log.size();
+        std::string text = log.substr(start, end - start);
+        start = end + 1;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (text.find_first_not_of(" \t") == std::string::npos) continue;
+        all.push_back(logLine(text, fallbackLine));
     }
     std::vector<Diagnostic> errors;
     for (const Diagnostic& d : all)

@@ -1,9 +1,11 @@
 #include "glsl_source.h"
 
+#include "limits.h"
 #include "source_text.h"
 
 #include <cctype>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace fx {
 
@@ -15,10 +17,11 @@ public:
     Splitter(const GlslChunk& chunk, std::vector<GlslItem>* items)
         : text_(chunk.text), line_(chunk.firstLine), items_(*items) {}
 
-    void run() {
-        while (pos_ < text_.size()) {
+    // False, with *error set, at the first construct the split cannot follow.
+    bool run(Diagnostic* error) {
+        while (pos_ < text_.size() && error_.message.empty()) {
             const char c = text_[pos_];
-            if (skipComment(text_, &pos_, &line_)) continue;
+            if (skipComment(text_, &pos_, &line_) != Comment::None) continue;
             if (c == '\n') {
                 ++line_;
                 ++pos_;
@@ -47,7 +50,10 @@ public:
             symbol(c);
             ++pos_;
         }
-        if (inItem_) finishItem(text_.size());
+        if (error_.message.empty() && inItem_) finishItem(text_.size());
+        if (error_.message.empty()) return true;
+        *error = error_;
+        return false;
     }
 
 private:
@@ -91,8 +97,17 @@ private:
         const bool topLevel = braces_ == 0 && parens_ == 0;
         if (c == '=' && topLevel) sawAssignment_ = true;
         if (c == '(' && topLevel && current_.function.empty() && !sawAssignment_ && lastSignificant_ == 'a' &&
-            lastIdentifier_ != "layout")
+            lastIdentifier_ != "layout") {
             current_.function = lastIdentifier_;
+            if (current_.function == "main")
+                return report(current_.line, "a glsl block cannot define main(): each pass's main() is generated");
+        }
+        if (c == '(' || c == '{') {
+            if (braces_ + parens_ >= kMaxGlslNesting)
+                return report(line_, "GLSL nested more than " + std::to_string(kMaxGlslNesting) + " deep");
+        }
+        if ((c == ')' && parens_ == 0) || (c == '}' && braces_ == 0))
+            return report(line_, std::string("'") + c + "' without its opening bracket");
         if (c == '(') ++parens_;
         if (c == ')') --parens_;
         if (c == '{') {
@@ -106,6 +121,8 @@ private:
             finishItem(pos_ + 1);
         }
     }
+
+    void report(int line, const std::string& message) { error_ = {line, "error: " + message}; }
 
     void finishItem(size_t end) {
         current_.text = text_.substr(start_, end - start_);
@@ -140,20 +157,28 @@ private:
     bool isFunction_ = false;
     std::string lastIdentifier_;
     char lastSignificant_ = 0;
+    Diagnostic error_;
 };
 
 // Every function name that `entry` and the declarations reach.
-std::set<std::string> reachableFunctions(const std::vector<GlslItem>& items, const std::string& entry) {
-    std::set<std::string> reached;
-    std::vector<std::string> pending{entry};
-    for (const GlslItem& item : items)
-        if (item.function.empty()) pending.insert(pending.end(), item.identifiers.begin(), item.identifiers.end());
+std::unordered_set<std::string> reachableFunctions(const std::vector<GlslItem>& items, const std::string& entry) {
+    std::unordered_multimap<std::string, const GlslItem*> definitions;
+    std::vector<const std::string*> pending{&entry};
+    for (const GlslItem& item : items) {
+        if (!item.function.empty()) {
+            definitions.emplace(item.function, &item);
+        } else {
+            for (const std::string& identifier : item.identifiers) pending.push_back(&identifier);
+        }
+    }
+    std::unordered_set<std::string> reached;
     while (!pending.empty()) {
-        const std::string name = pending.back();
+        const std::string& name = *pending.back();
         pending.pop_back();
         if (!reached.insert(name).second) continue;
-        for (const GlslItem& item : items)
-            if (item.function == name) pending.insert(pending.end(), item.identifiers.begin(), item.identifiers.end());
+        const auto [first, last] = definitions.equal_range(name);
+        for (auto it = first; it != last; ++it)
+            for (const std::string& identifier : it->second->identifiers) pending.push_back(&identifier);
     }
     return reached;
 }
@@ -195,10 +220,11 @@ std::string location(int index) { return std::string("layout(location = ").appen
 
 }  // namespace
 
-std::vector<GlslItem> splitGlsl(const std::vector<GlslChunk>& chunks) {
-    std::vector<GlslItem> items;
-    for (const GlslChunk& chunk : chunks) Splitter(chunk, &items).run();
-    return items;
+bool splitGlsl(const std::vector<GlslChunk>& chunks, std::vector<GlslItem>* items, Diagnostic* error) {
+    items->clear();
+    for (const GlslChunk& chunk : chunks)
+        if (!Splitter(chunk, items).run(error)) return false;
+    return true;
 }
 
 bool definesFunction(const std::vector<GlslItem>& items, const std::string& name) {
@@ -242,7 +268,7 @@ std::string stageSource(const EffectModel& model, const std::vector<GlslItem>& i
     } else {
         for (int i = 0; i < kPixelOutputs; ++i) source += location(i) + " out vec4 COLOR" + std::to_string(i) + ";\n";
     }
-    const std::set<std::string> reached = reachableFunctions(items, entry);
+    const std::unordered_set<std::string> reached = reachableFunctions(items, entry);
     for (const GlslItem& item : items) {
         if (!item.function.empty() && reached.count(item.function) == 0) continue;
         source += lineDirective(item.line) + withVaryings(item.text, stage) + "\n";

@@ -6,6 +6,7 @@
 // its file line through #line, so compiler messages name lines of the effect file.
 #pragma once
 
+#include "diagnostics.h"
 #include "effect_model.h"
 
 #include <d3d9.h>
@@ -22,7 +23,9 @@ struct GlslItem {
     std::vector<std::string> identifiers;
 };
 
-std::vector<GlslItem> splitGlsl(const std::vector<GlslChunk>& chunks);
+// False, with the first error in *error, for GLSL code the split cannot follow: a closing
+// bracket without its opening one, nesting deeper than kMaxGlslNesting, or a main() of its own.
+bool splitGlsl(const std::vector<GlslChunk>& chunks, std::vector<GlslItem>* items, Diagnostic* error);
 
 bool definesFunction(const std::vector<GlslItem>& items, const std::string& name);
 

@@ -6,7 +6,9 @@
 namespace fx {
 
 struct Token {
-    enum Kind { Identifier, Number, Symbol, End } kind = End;
+    // Invalid: text that is no token (an unclosed comment, a malformed number, an over-long
+    // name); its text is the message.
+    enum Kind { Identifier, Number, Symbol, End, Invalid } kind = End;
     std::string text;
     int line = 1;
 };
@@ -18,12 +20,15 @@ public:
     Token next();
     Token peek();
     // After an opening '{' has been read: the raw text up to the matching '}' (comments
-    // are skipped when counting braces), which is consumed. False when the text ends first.
-    bool rawBlock(std::string* body, int* firstLine);
+    // are skipped when counting braces), which is consumed. False, with an Invalid token in
+    // *problem, when the text or a comment does not end.
+    bool rawBlock(std::string* body, int* firstLine, Token* problem);
     int line() const { return line_; }
 
 private:
-    void skipSpaceAndComments();
+    // False, with an Invalid token in *problem, at an unclosed comment.
+    bool skipSpaceAndComments(Token* problem);
+    void scanNumber(Token* token);
 
     const std::string& text_;
     size_t pos_ = 0;

@@ -2,22 +2,20 @@
 
 namespace fx {
 
-bool skipComment(const std::string& text, size_t* pos, int* line) {
+Comment skipComment(const std::string& text, size_t* pos, int* line) {
     size_t at = *pos;
     if (text.compare(at, 2, "//") == 0) {
-        while (at < text.size() && text[at] != '\n') ++at;
-    } else if (text.compare(at, 2, "/*") == 0) {
-        at += 2;
-        while (at < text.size() && text.compare(at, 2, "*/") != 0) {
-            if (text[at] == '\n') ++*line;
-            ++at;
-        }
-        at = at < text.size() ? at + 2 : at;
-    } else {
-        return false;
+        at = text.find('\n', at);
+        *pos = at == std::string::npos ? text.size() : at;
+        return Comment::Skipped;
     }
-    *pos = at;
-    return true;
+    if (text.compare(at, 2, "/*") != 0) return Comment::None;
+    const size_t end = text.find("*/", at + 2);
+    const size_t stop = end == std::string::npos ? text.size() : end;
+    for (size_t i = at + 2; i < stop; ++i)
+        if (text[i] == '\n') ++*line;
+    *pos = end == std::string::npos ? text.size() : end + 2;
+    return end == std::string::npos ? Comment::Unclosed : Comment::Skipped;
 }
 
 }  // namespace fx

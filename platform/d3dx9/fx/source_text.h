@@ -10,9 +10,11 @@ namespace fx {
 inline bool isIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 inline bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// At a "//" or "/*" comment: moves *pos past it and returns true. A line comment stops before
-// its newline; the newlines inside a block comment are counted in *line. An unclosed block
-// comment runs to the end of the text.
-bool skipComment(const std::string& text, size_t* pos, int* line);
+enum class Comment { None, Skipped, Unclosed };
+
+// At a "//" or "/*" comment: moves *pos past it. A line comment stops before its newline; the
+// newlines inside a block comment are counted in *line. A block comment without its "*/" moves
+// *pos to the end of the text and is Unclosed.
+Comment skipComment(const std::string& text, size_t* pos, int* line);
 
 }  // namespace fx

@@ -1,8 +1,8 @@
 #include "state_names.h"
 
-#include <strings.h>
+#include "numbers.h"
 
-#include <cstdlib>
+#include <strings.h>
 
 namespace fx {
 
@@ -44,16 +44,27 @@ const Named kFilter[] = {{"None", D3DTEXF_NONE},
                          {"Point", D3DTEXF_POINT},
                          {"Linear", D3DTEXF_LINEAR},
                          {"Anisotropic", D3DTEXF_ANISOTROPIC}};
+const Named kMipFilter[] = {{"None", D3DTEXF_NONE}, {"Point", D3DTEXF_POINT}, {"Linear", D3DTEXF_LINEAR}};
 
+// The values of a state. A number stands for a named value; where the names are flags joined
+// with '|', or there are no names, for any number up to maxNumber.
 struct ValueSet {
     const Named* entries;
     size_t count;
     bool combinable;  // values may be joined with '|'
+    DWORD maxNumber;
 };
 
 template <size_t N>
-constexpr ValueSet set(const Named (&entries)[N], bool combinable = false) {
-    return {entries, N, combinable};
+constexpr ValueSet set(const Named (&entries)[N]) {
+    return {entries, N, false, 0};
+}
+
+template <size_t N>
+constexpr ValueSet flags(const Named (&entries)[N]) {
+    DWORD all = 0;
+    for (const Named& entry : entries) all |= entry.value;
+    return {entries, N, true, all};
 }
 
 struct RenderStateName {
@@ -73,17 +84,18 @@ const RenderStateName kRenderStates[] = {
     {"BlendOp", D3DRS_BLENDOP, set(kBlendOp)},
     {"AlphaTestEnable", D3DRS_ALPHATESTENABLE, set(kBooleans)},
     {"AlphaFunc", D3DRS_ALPHAFUNC, set(kCompare)},
-    {"AlphaRef", D3DRS_ALPHAREF, {nullptr, 0, false}},
-    {"ColorWriteEnable", D3DRS_COLORWRITEENABLE, set(kColorChannels, true)},
+    {"AlphaRef", D3DRS_ALPHAREF, {nullptr, 0, false, 255}},
+    {"ColorWriteEnable", D3DRS_COLORWRITEENABLE, flags(kColorChannels)},
 };
 
-bool parseNumber(const std::string& word, DWORD* value) {
-    if (word.empty()) return false;
-    char* end = nullptr;
-    const unsigned long number = std::strtoul(word.c_str(), &end, 0);
-    if (*end != '\0') return false;
-    *value = static_cast<DWORD>(number);
-    return true;
+bool parseNumber(const ValueSet& values, const std::string& word, DWORD* value) {
+    uint64_t number = 0;
+    if (!parseWholeNumber(word, &number)) return false;
+    const bool anyUpToMax = values.combinable || values.entries == nullptr;
+    bool valid = anyUpToMax && number <= values.maxNumber;
+    for (size_t i = 0; i < values.count; ++i) valid = valid || values.entries[i].value == number;
+    if (valid) *value = static_cast<DWORD>(number);
+    return valid;
 }
 
 bool parseWord(const ValueSet& values, const std::string& word, DWORD* value) {
@@ -93,7 +105,7 @@ bool parseWord(const ValueSet& values, const std::string& word, DWORD* value) {
             return true;
         }
     }
-    return parseNumber(word, value);
+    return parseNumber(values, word, value);
 }
 
 bool parseValue(const ValueSet& values, const ValueWords& words, DWORD* value) {
@@ -149,8 +161,11 @@ DWORD* findSamplerState(const std::string& name, SamplerSettings* settings) {
 }
 
 bool parseSamplerStateValue(const std::string& name, const ValueWords& words, DWORD* value) {
-    const bool address = strncasecmp(name.c_str(), "Address", 7) == 0;
-    return parseValue(address ? set(kAddress) : set(kFilter), words, value);
+    const char* const n = name.c_str();
+    const ValueSet values = strncasecmp(n, "Address", 7) == 0 ? set(kAddress)
+                            : strcasecmp(n, "MipFilter") == 0  ? set(kMipFilter)
+                                                               : set(kFilter);
+    return parseValue(values, words, value);
 }
 
 }  // namespace fx

@@ -1,5 +1,6 @@
 // Names of the states a pass or a texture parameter may assign, and of their values.
-// Names are case-insensitive; every value may also be written as its number.
+// Names are case-insensitive; every value may also be written as its number (decimal or 0x
+// hexadecimal), which must be one of the state's values.
 #pragma once
 
 #include "effect_model.h"

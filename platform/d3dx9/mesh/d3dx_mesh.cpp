@@ -13,6 +13,14 @@ D3DPOOL poolFor(DWORD options) {
     return (options & D3DXMESH_SYSTEMMEM) == D3DXMESH_SYSTEMMEM ? D3DPOOL_SYSTEMMEM : D3DPOOL_MANAGED;
 }
 
+// A declaration holds at most MAXD3DDECLLENGTH elements before its end marker, so that
+// GetDeclaration fits its caller's array; nothing past that many is read.
+bool withinDeclarationLength(const D3DVERTEXELEMENT9* elements) {
+    for (UINT i = 0; i <= MAXD3DDECLLENGTH; ++i)
+        if (elements[i].Stream == 0xFF || elements[i].Type == D3DDECLTYPE_UNUSED) return true;
+    return false;
+}
+
 template <typename Buffer>
 void release(Buffer*& object) {
     if (object != nullptr) object->Release();
@@ -138,6 +146,7 @@ HRESULT Mesh::CloneMesh(DWORD options, const D3DVERTEXELEMENT9* declaration, IDi
         return injected;
     if (cloneMesh == nullptr) return D3DERR_INVALIDCALL;
     *cloneMesh = nullptr;
+    if (declaration == nullptr || !withinDeclarationLength(declaration)) return D3DERR_INVALIDCALL;
     const Declaration to = declarationFrom(declaration);
     if (device == nullptr || to.empty() || vertexSize(to) == 0) return D3DERR_INVALIDCALL;
 

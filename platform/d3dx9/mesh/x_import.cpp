@@ -1,121 +1,208 @@
 #include "x_import.h"
 
+#include "../file_access.h"
+#include "x_reader.h"
+
 #include <d3dx9.h>
 
-#include <assimp/Importer.hpp>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
-
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
-#include <fstream>
 #include <unordered_map>
 
 namespace d3dx {
 
 namespace {
 
-// Assimp's .x reader turns the file's data into its own conventions: z negated (positions,
-// normals), v replaced by 1 - v and the corner order of every face reversed. Undone here.
-struct FileVertex {
-    float position[3];
-    float normal[3];
-    float uv[2];
-};
-
-FileVertex fileVertex(const aiMesh& mesh, unsigned i) {
-    FileVertex v{};
-    const aiVector3D& p = mesh.mVertices[i];
-    v.position[0] = p.x;
-    v.position[1] = p.y;
-    v.position[2] = -p.z;
-    if (mesh.HasNormals()) {
-        const aiVector3D& n = mesh.mNormals[i];
-        v.normal[0] = n.x;
-        v.normal[1] = n.y;
-        v.normal[2] = -n.z;
-    }
-    if (mesh.HasTextureCoords(0)) {
-        v.uv[0] = mesh.mTextureCoords[0][i].x;
-        v.uv[1] = 1.0f - mesh.mTextureCoords[0][i].y;
-    }
-    return v;
+// a · b for row vectors: a's transform first.
+void multiply(const float* a, const float* b, float* out) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += a[r * 4 + k] * b[k * 4 + c];
+            out[r * 4 + c] = sum;
+        }
 }
 
-class MeshBuilder {
+bool isIdentity(const float* m) {
+    for (int i = 0; i < 16; ++i)
+        if (m[i] != (i % 5 == 0 ? 1.0f : 0.0f)) return false;
+    return true;
+}
+
+// Each frame's matrix times its parents': where the frame's meshes land.
+std::vector<std::array<float, 16>> worldMatrices(const XScene& scene) {
+    std::vector<std::array<float, 16>> world(scene.frames.size());
+    for (size_t f = 0; f < scene.frames.size(); ++f) {
+        const XFrame& frame = scene.frames[f];
+        if (frame.parent < 0)
+            std::copy(frame.matrix, frame.matrix + 16, world[f].begin());
+        else
+            multiply(frame.matrix, world[frame.parent].data(), world[f].data());
+    }
+    return world;
+}
+
+// Normals go through the inverse transpose of the upper 3x3, then back to unit length.
+class NormalTransform {
 public:
-    MeshBuilder(bool normals, bool uvs) : normals_(normals), uvs_(uvs) {
+    explicit NormalTransform(const float* m) {
+        const float a = m[0], b = m[1], c = m[2], d = m[4], e = m[5], f = m[6], g = m[8], h = m[9], i = m[10];
+        // The cofactor matrix is the inverse transpose up to the determinant's factor, which the
+        // normalising removes (its sign is kept).
+        const float cofactor[9] = {e * i - f * h, f * g - d * i, d * h - e * g, c * h - b * i, a * i - c * g,
+                                   b * g - a * h, b * f - c * e, c * d - a * f, a * e - b * d};
+        const float determinant = a * cofactor[0] + b * cofactor[1] + c * cofactor[2];
+        const float sign = determinant < 0 ? -1.0f : 1.0f;
+        for (int k = 0; k < 9; ++k) rows_[k] = cofactor[k] * sign;
+    }
+
+    void apply(float* n) const {
+        float out[3];
+        for (int c = 0; c < 3; ++c) out[c] = n[0] * rows_[c] + n[1] * rows_[3 + c] + n[2] * rows_[6 + c];
+        const float length = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+        for (int c = 0; c < 3; ++c) n[c] = length > 0 ? out[c] / length : out[c];
+    }
+
+private:
+    float rows_[9];  // row r: the normal component r's contribution, as with row vectors
+};
+
+class MeshAssembler {
+public:
+    MeshAssembler(bool normals, bool uvs) : normals_(normals), uvs_(uvs) {
         mesh_.fvf = D3DFVF_XYZ | (normals ? D3DFVF_NORMAL : 0) | (uvs ? D3DFVF_TEX1 : 0);
         mesh_.stride = 12 + (normals ? 12 : 0) + (uvs ? 8 : 0);
     }
 
-    void addMesh(const aiMesh& mesh) {
-        std::vector<uint32_t> index(mesh.mNumVertices);
-        for (unsigned i = 0; i < mesh.mNumVertices; ++i) index[i] = vertexIndex(fileVertex(mesh, i));
-        for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
-            const aiFace& face = mesh.mFaces[f];
-            if (face.mNumIndices < 3) continue;
-            // The file's corner order is the reverse of Assimp's; fan from the file's first corner.
-            std::vector<uint32_t> corners;
-            for (unsigned c = face.mNumIndices; c-- > 0;) corners.push_back(index[face.mIndices[c]]);
-            for (size_t c = 1; c + 1 < corners.size(); ++c) {
-                mesh_.indices.insert(mesh_.indices.end(), {corners[0], corners[c], corners[c + 1]});
-                mesh_.attributes.push_back(mesh.mMaterialIndex);
+    // The file's vertices in order; a vertex whose corners name different normals is copied
+    // once for each further normal.
+    void add(const XMesh& source, const float* world, uint32_t firstAttribute) {
+        const uint32_t base = mesh_.vertexCount;
+        const size_t count = source.vertexCount();
+        std::vector<Vertex> vertices(count);
+        for (size_t v = 0; v < count; ++v) {
+            std::copy_n(&source.positions[v * 3], 3, vertices[v].position);
+            if (!source.uvs.empty()) std::copy_n(&source.uvs[v * 2], 2, vertices[v].uv);
+        }
+        std::vector<uint32_t> normalOf(count, kNone);
+        std::unordered_map<uint64_t, uint32_t> copies;  // (vertex, normal) -> the copy's index
+        std::vector<uint32_t> corners = source.corners;
+        const bool hasNormals = !source.normals.empty();
+        for (size_t k = 0; hasNormals && k < corners.size(); ++k) {
+            const uint32_t v = corners[k], n = source.normalCorners[k];
+            if (normalOf[v] == kNone) normalOf[v] = n;
+            if (normalOf[v] == n) continue;
+            const uint64_t key = (uint64_t(v) << 32) | n;
+            auto [copy, added] = copies.emplace(key, uint32_t(vertices.size()));
+            if (added) {
+                vertices.push_back(vertices[v]);
+                std::copy_n(&source.normals[size_t(n) * 3], 3, vertices.back().normal);
             }
+            corners[k] = copy->second;
+        }
+        for (size_t v = 0; v < count; ++v)
+            if (normalOf[v] != kNone) std::copy_n(&source.normals[size_t(normalOf[v]) * 3], 3, vertices[v].normal);
+
+        const bool moved = world != nullptr && !isIdentity(world);
+        if (moved) {
+            const NormalTransform normalTransform(world);
+            for (Vertex& vertex : vertices) {
+                transformPoint(world, vertex.position);
+                normalTransform.apply(vertex.normal);
+            }
+        }
+        for (const Vertex& vertex : vertices) append(vertex);
+
+        size_t first = 0;
+        for (size_t f = 0; f < source.faceSizes.size(); ++f) {
+            const uint32_t size = source.faceSizes[f];
+            const uint32_t attribute =
+                firstAttribute + (source.faceMaterials.empty() ? 0 : source.faceMaterials[f]);
+            // A fan from the face's first corner; points and lines give no triangle.
+            for (uint32_t c = 1; c + 1 < size; ++c) {
+                triangles_.push_back({attribute,
+                                      {base + corners[first], base + corners[first + c], base + corners[first + c + 1]}});
+            }
+            first += size;
         }
     }
 
-    MeshData take() { return std::move(mesh_); }
+    // Triangles grouped by attribute, in file order within a group.
+    MeshData take() {
+        std::stable_sort(triangles_.begin(), triangles_.end(),
+                         [](const Triangle& a, const Triangle& b) { return a.attribute < b.attribute; });
+        for (const Triangle& t : triangles_) {
+            mesh_.indices.insert(mesh_.indices.end(), t.corners, t.corners + 3);
+            mesh_.attributes.push_back(t.attribute);
+        }
+        return std::move(mesh_);
+    }
 
 private:
-    // Equal vertices are shared, as in the file, where Assimp keeps one per face corner.
-    uint32_t vertexIndex(const FileVertex& v) {
-        uint8_t record[32];
-        size_t size = 0;
-        auto put = [&](const float* values, size_t count) {
-            std::memcpy(record + size, values, count * 4);
-            size += count * 4;
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    struct Vertex {
+        float position[3] = {};
+        float normal[3] = {};
+        float uv[2] = {};
+    };
+    struct Triangle {
+        DWORD attribute;
+        uint32_t corners[3];
+    };
+
+    static void transformPoint(const float* m, float* p) {
+        float out[3];
+        for (int c = 0; c < 3; ++c) out[c] = p[0] * m[c] + p[1] * m[4 + c] + p[2] * m[8 + c] + m[12 + c];
+        std::copy_n(out, 3, p);
+    }
+
+    void append(const Vertex& vertex) {
+        const auto put = [&](const float* values, size_t n) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(values);
+            mesh_.vertices.insert(mesh_.vertices.end(), bytes, bytes + n * 4);
         };
-        put(v.position, 3);
-        if (normals_) put(v.normal, 3);
-        if (uvs_) put(v.uv, 2);
-        const std::string key(reinterpret_cast<const char*>(record), size);
-        auto [found, added] = known_.emplace(key, mesh_.vertexCount);
-        if (added) {
-            mesh_.vertices.insert(mesh_.vertices.end(), record, record + size);
-            ++mesh_.vertexCount;
-        }
-        return found->second;
+        put(vertex.position, 3);
+        if (normals_) put(vertex.normal, 3);
+        if (uvs_) put(vertex.uv, 2);
+        ++mesh_.vertexCount;
     }
 
     bool normals_;
     bool uvs_;
     MeshData mesh_;
-    std::unordered_map<std::string, uint32_t> known_;
+    std::vector<Triangle> triangles_;
 };
 
 }  // namespace
 
-HRESULT importXFile(const std::string& path, MeshData* mesh) {
-    if (!std::ifstream(path, std::ios::binary)) return D3DERR_NOTFOUND;
-    Assimp::Importer importer;
-    // Frames are applied to the vertices; faces stay as the file has them (no triangulation).
-    const aiScene* scene = importer.ReadFile(path, aiProcess_PreTransformVertices);
-    if (scene == nullptr || scene->mNumMeshes == 0) return D3DXERR_INVALIDDATA;
-
-    std::vector<const aiMesh*> meshes(scene->mMeshes, scene->mMeshes + scene->mNumMeshes);
-    std::stable_sort(meshes.begin(), meshes.end(),
-                     [](const aiMesh* a, const aiMesh* b) { return a->mMaterialIndex < b->mMaterialIndex; });
+HRESULT meshFromXFile(const uint8_t* data, size_t size, MeshData* mesh) {
+    XScene scene;
+    if (FAILED(readXFile(data, size, &scene))) return D3DXERR_INVALIDDATA;
     bool normals = false, uvs = false;
-    for (const aiMesh* m : meshes) {
-        normals = normals || m->HasNormals();
-        uvs = uvs || m->HasTextureCoords(0);
+    for (const XMesh& m : scene.meshes) {
+        normals = normals || !m.normals.empty();
+        uvs = uvs || !m.uvs.empty();
     }
-    MeshBuilder builder(normals, uvs);
-    for (const aiMesh* m : meshes) builder.addMesh(*m);
-    *mesh = builder.take();
-    if (mesh->indices.empty()) return D3DXERR_INVALIDDATA;
-    return D3D_OK;
+    const auto world = worldMatrices(scene);
+    MeshAssembler assembler(normals, uvs);
+    // The meshes' material lists follow each other: a mesh without one has a material of its own.
+    uint64_t firstAttribute = 0;
+    for (const XMesh& m : scene.meshes) {
+        assembler.add(m, m.frame >= 0 ? world[m.frame].data() : nullptr, DWORD(firstAttribute));
+        firstAttribute += std::max<uint32_t>(m.materialCount, 1);
+        if (firstAttribute > UINT32_MAX) return D3DXERR_INVALIDDATA;
+    }
+    *mesh = assembler.take();
+    return mesh->indices.empty() ? D3DXERR_INVALIDDATA : D3D_OK;
+}
+
+HRESULT importXFile(const std::string& path, MeshData* mesh) {
+    std::string bytes;
+    if (!readFile(path, &bytes)) return D3DERR_NOTFOUND;
+    return meshFromXFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), mesh);
 }
 
 }  // namespace d3dx

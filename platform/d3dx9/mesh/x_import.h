@@ -1,10 +1,12 @@
-// Reads a .x file (text or binary) into vertices, triangles and face attributes exactly as
-// Direct3D stores them: left-handed positions and normals, v growing downwards, clockwise
-// front faces, n-gons as fans from their first corner, frame transforms applied.
+// A .x file (text or binary) as one mesh of vertices, triangles and face attributes, with the
+// file's own data: positions, normals and texture coordinates as stored, corners in the file's
+// order, n-gons as fans from their first corner, the meshes of every frame merged with the
+// frames' transforms applied.
 #pragma once
 
 #include <d3d9.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,5 +24,7 @@ struct MeshData {
 
 // D3DERR_NOTFOUND for a missing file, D3DXERR_INVALIDDATA for one without a readable mesh.
 HRESULT importXFile(const std::string& path, MeshData* mesh);
+// The same for the file's bytes.
+HRESULT meshFromXFile(const uint8_t* data, size_t size, MeshData* mesh);
 
 }  // namespace d3dx

@@ -7,6 +7,8 @@
 #include <layer/sdl_video.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -45,15 +47,25 @@ private:
     SDL_GLContext context_ = nullptr;
 };
 
+// The bytes go to a short temporary name in the output's folder (the output's own name may
+// already be as long as a name can be), which then replaces the output.
 bool writeAtomically(const std::string& path, const std::string& bytes) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), std::streamsize(bytes.size()))) return false;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::string temporary = (folder.empty() ? std::filesystem::path(".") : folder) / ".orvel_fxc.XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) return false;
+    const mode_t mask = umask(0);
+    umask(mask);
+    bool written = fchmod(fd, 0666 & ~mask) == 0;
+    for (size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        written = n > 0;
+        if (written) done += size_t(n);
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    return !error;
+    written = close(fd) == 0 && written;
+    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    std::remove(temporary.c_str());
+    return false;
 }
 
 }  // namespace

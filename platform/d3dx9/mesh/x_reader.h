@@ -1,0 +1,46 @@
+// The layer's .x reader: the frames and meshes of a text or binary .x file, checked as they
+// are read. Every count is compared with what the rest of the file can hold before anything is
+// sized by it, every index with its array, and nesting is bounded. Vertex colours, skin weights
+// and animation keys are checked but not kept (other importers read them); other objects are
+// skipped. Compressed files are refused.
+#pragma once
+
+#include <d3d9.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace d3dx {
+
+struct XMesh {
+    std::vector<float> positions;         // x, y, z per vertex
+    std::vector<uint32_t> faceSizes;      // corners per face
+    std::vector<uint32_t> corners;        // vertex indices, face after face
+    std::vector<float> normals;           // x, y, z per normal; empty without MeshNormals
+    std::vector<uint32_t> normalCorners;  // normal indices, laid out like `corners`
+    std::vector<float> uvs;               // u, v per vertex; empty without MeshTextureCoords
+    std::vector<uint32_t> faceMaterials;  // one per face; empty without MeshMaterialList
+    uint32_t materialCount = 0;           // the material list's count
+    int frame = -1;                       // the enclosing frame, -1 outside any frame
+
+    size_t vertexCount() const { return positions.size() / 3; }
+};
+
+struct XFrame {
+    float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // row-major, row vectors
+    int parent = -1;
+};
+
+struct XScene {
+    std::vector<XFrame> frames;  // parents come before their children
+    std::vector<XMesh> meshes;   // in file order
+};
+
+// Frames and meshes nest no deeper than this.
+constexpr int kMaxXNesting = 64;
+
+// D3D_OK, or D3DXERR_INVALIDDATA for a file that is not a well-formed .x file (or is compressed).
+HRESULT readXFile(const uint8_t* data, size_t size, XScene* scene);
+
+}  // namespace d3dx

@@ -1,0 +1,33 @@
+struct S0{float a;};
+struct S1{S0 a;};
+struct S2{S1 a;};
+struct S3{S2 a;};
+struct S4{S3 a;};
+struct S5{S4 a;};
+struct S6{S5 a;};
+struct S7{S6 a;};
+struct S8{S7 a;};
+struct S9{S8 a;};
+struct S10{S9 a;};
+struct S11{S10 a;};
+struct S12{S11 a;};
+struct S13{S12 a;};
+struct S14{S13 a;};
+struct S15{S14 a;};
+struct S16{S15 a;};
+struct S17{S16 a;};
+struct S18{S17 a;};
+struct S19{S18 a;};
+struct S20{S19 a;};
+struct S21{S20 a;};
+struct S22{S21 a;};
+struct S23{S22 a;};
+struct S24{S23 a;};
+struct S25{S24 a;};
+struct S26{S25 a;};
+struct S27{S26 a;};
+struct S28{S27 a;};
+struct S29{S28 a;};
+S29 s[4096];
+technique T{pass{VertexShader=v;PixelShader=p;}}
+glsl{void v(){gl_Position=vec4(0);}void p(){COLOR0=vec4(1);}}

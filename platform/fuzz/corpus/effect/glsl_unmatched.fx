@@ -1,0 +1,2 @@
+technique T{pass{VertexShader=v;PixelShader=p;}}
+glsl{void v(){}) void p(){}}

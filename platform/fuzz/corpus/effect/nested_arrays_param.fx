@@ -1,0 +1,4 @@
+struct A{float4x4 m[4096];};
+A a[4096];
+technique T{pass{VertexShader=v;PixelShader=p;}}
+glsl{void v(){gl_Position=vec4(0);}void p(){COLOR0=vec4(1);}}

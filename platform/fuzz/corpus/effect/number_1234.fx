@@ -1,0 +1,3 @@
+float a = 1.2.3.4;
+technique T{pass{VertexShader=v;PixelShader=p;}}
+glsl{void v(){gl_Position=vec4(0);}void p(){COLOR0=vec4(1);}}

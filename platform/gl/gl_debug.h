@@ -1,0 +1,13 @@
+// GL errors made visible: a debug-output callback that reports every error GL raises
+// (through layer::report) at the call that raised it.
+#pragma once
+
+namespace gl {
+
+// On in debug builds; in any build when ORVEL_GL_DEBUG=1.
+bool debugOutputWanted();
+// Installs the callback on the current context when wanted (a GL 4.5 context reports even
+// without the debug flag, with fewer messages). True when installed.
+bool installDebugOutput();
+
+}  // namespace gl
