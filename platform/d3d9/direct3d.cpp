@@ -5,17 +5,8 @@
 namespace d3d9gl {
 namespace {
 
-class Direct3D final : public IDirect3D9 {
+class Direct3D final : public layer::ComObject<IDirect3D9> {
 public:
-    ULONG AddRef() override { return ++refs_; }
-
-    ULONG Release() override {
-        if (refs_ == 0) return 0;
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
-
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
                          D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override {
         D3D9_ENTRY("CreateDevice", "%u, %s, %s, %s, %s, %s", adapter,
@@ -35,7 +26,6 @@ public:
 
 private:
     ~Direct3D() override = default;
-    ULONG refs_ = 1;
 };
 
 }  // namespace

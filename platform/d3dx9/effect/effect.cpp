@@ -50,14 +50,6 @@ Effect::~Effect() {
     device_->Release();
 }
 
-ULONG Effect::AddRef() { return ++references_; }
-
-ULONG Effect::Release() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT Effect::GetDevice(IDirect3DDevice9** device) {
     if (device == nullptr) return D3DERR_INVALIDCALL;
     device_->AddRef();

@@ -82,14 +82,6 @@ Mesh::~Mesh() {
     release(device_);
 }
 
-ULONG Mesh::AddRef() { return ++references_; }
-
-ULONG Mesh::Release() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
 void Mesh::findFaceRuns() {
     runs_.clear();
     for (UINT face = 0; face < attributes_.size(); ++face) {
