@@ -22,7 +22,7 @@ void ChildCounts::lastReleased() {
 }
 
 HRESULT ChildCounts::getDevice(IDirect3DDevice9** device) {
-    D3D9_ENTRY("GetDevice", "%s", pointerText(device));
+    D3D9_ENTRY("GetDevice", "%s", layer::pointerText(device));
     if (device == nullptr) return D3DERR_INVALIDCALL;
     *device = &device_;
     (*device)->AddRef();

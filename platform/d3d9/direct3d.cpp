@@ -11,8 +11,8 @@ public:
                          D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override {
         D3D9_ENTRY("CreateDevice", "%u, %s, %s, %s, %s, %s", adapter,
                    deviceType == D3DDEVTYPE_HAL ? "D3DDEVTYPE_HAL" : std::to_string(deviceType).c_str(),
-                   pointerText(focusWindow), createFlags(behaviorFlags).c_str(), pointerText(parameters),
-                   pointerText(device));
+                   layer::pointerText(focusWindow), layer::createFlags(behaviorFlags).c_str(), layer::pointerText(parameters),
+                   layer::pointerText(device));
         if (device == nullptr) return D3DERR_INVALIDCALL;
         *device = nullptr;
         if (parameters == nullptr || adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;
