@@ -107,6 +107,10 @@ void loadingScreenTick();
                 ORVEL_DEBUG_BREAK_AT(file, line);                                            \
         }                                                                                    \
     } while (0)
-// The call's text is taken before any macro in it is expanded.
+// The call's text is taken before any macro in it is expanded. The report quotes #call, the
+// call exactly as written (the preprocessor only folds runs of white space into one space), so
+// the spacing, casts and argument spelling of every checked call are program output: do not
+// reformat or tidy them. The folders that use the macro carry a .clang-format that turns
+// automatic formatting off.
 #define SAFE_DX_CALL(call) ORVEL_DX_CHECK_AT(__FILE__, __LINE__, #call, call)
 #define SAFE_DX_CALL_AT(file, line, call) ORVEL_DX_CHECK_AT(file, line, #call, call)

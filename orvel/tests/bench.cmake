@@ -8,5 +8,5 @@ if(ORVEL_BUILD_BENCHMARKS)
 
   add_executable(orvel_mesh_bench ${CMAKE_CURRENT_LIST_DIR}/bench/mesh_bench.cpp)
   target_link_libraries(orvel_mesh_bench
-    PRIVATE orvel_gfx orvel_empty_client platform_test_support benchmark::benchmark)
+    PRIVATE orvel_engine orvel_empty_client platform_test_support benchmark::benchmark)
 endif()

@@ -3,7 +3,5 @@ add_library(orvel_empty_client OBJECT ${CMAKE_CURRENT_LIST_DIR}/empty_client.cpp
 target_include_directories(orvel_empty_client PRIVATE ${CMAKE_SOURCE_DIR}/orvel)
 
 # The engine alone: runs the main loop on the music until the end, Escape or close.
-if(TARGET orvel_demo AND TARGET platform_entry)
-  add_executable(orvel_empty)
-  target_link_libraries(orvel_empty PRIVATE orvel_empty_client platform_entry orvel_demo)
-endif()
+add_executable(orvel_empty)
+target_link_libraries(orvel_empty PRIVATE orvel_empty_client platform_entry orvel_engine)

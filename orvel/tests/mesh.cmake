@@ -6,8 +6,6 @@ orvel_add_test(orvel_mesh_tests
   LIBS orvel_test_support orvel_empty_client)
 
 # The GPU buffers draw through the device layer.
-if(TARGET platform_d3d9)
-  orvel_add_test(orvel_mesh_gpu_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/mesh_support.cpp ${CMAKE_CURRENT_LIST_DIR}/mesh_gpu_test.cpp
-    LIBS orvel_test_support orvel_empty_client)
-endif()
+orvel_add_test(orvel_mesh_gpu_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/mesh_support.cpp ${CMAKE_CURRENT_LIST_DIR}/mesh_gpu_test.cpp
+  LIBS orvel_test_support orvel_empty_client)

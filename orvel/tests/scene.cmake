@@ -7,4 +7,4 @@ orvel_add_test(orvel_scene_tests
           ${CMAKE_CURRENT_LIST_DIR}/scene_ownedmesh_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/scene_instance_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/scene_meshdraw_test.cpp
-  LIBS orvel_gfx orvel_demo orvel_empty_client platform_test_support)
+  LIBS orvel_engine orvel_empty_client platform_test_support)

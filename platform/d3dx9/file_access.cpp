@@ -1,7 +1,7 @@
 #include "file_access.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace d3dx {
 
@@ -43,7 +43,9 @@ std::string localPath(const wchar_t* name) {
 bool readFile(const std::string& path, std::string* bytes) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
-    bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::ostringstream content;
+    content << file.rdbuf();
+    *bytes = std::move(content).str();
     return !file.bad();
 }
 

@@ -9,6 +9,7 @@ import struct
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "xfile")
 NAME, STRING, INTEGER, GUID, INTEGER_LIST, FLOAT_LIST, OBRACE, CBRACE, SEMICOLON = 1, 2, 3, 5, 6, 7, 10, 11, 20
+OBRACKET, CBRACKET, DOT, TEMPLATE, DWORD = 14, 15, 18, 31, 41
 
 TEXT_TRIANGLE = """xof 0303txt 0032
 template Header { <3D82AB43-62DA-11cf-AB39-0020AF71E433> WORD major; WORD minor; DWORD flags; }
@@ -38,14 +39,17 @@ Frame Root {
   }
  }
 }
+AnimationSet Turn { Animation { {Child} AnimationKey { 0; 2; 0; 4; 1;0;0;0;;, 10; 4; 0;0;1;0;;; } } }
 """
 
 
 def binary(tokens, doubles=False):
     out = bytearray(b"xof 0303bin 0064" if doubles else b"xof 0303bin 0032")
     for kind, value in tokens:
-        if kind in (OBRACE, CBRACE, SEMICOLON):
+        if kind in (OBRACE, CBRACE, SEMICOLON, OBRACKET, CBRACKET, DOT, TEMPLATE, DWORD):
             out += struct.pack("<H", kind)
+        elif kind == GUID:
+            out += struct.pack("<H", GUID) + value
         elif kind == NAME:
             out += struct.pack("<HI", NAME, len(value)) + value.encode()
         elif kind == STRING:
@@ -76,6 +80,10 @@ os.makedirs(HERE, exist_ok=True)
 write("text_triangle.x", TEXT_TRIANGLE)
 write("text_frames.x", TEXT_FRAMES)
 write("bin_triangle.x", binary(binary_triangle()))
+TEMPLATE_DECLARATION = [(TEMPLATE, None), (NAME, "Mesh"), (OBRACE, None), (GUID, bytes(range(16))),
+                        (DWORD, None), (NAME, "nVertices"), (SEMICOLON, None),
+                        (OBRACKET, None), (DOT, None), (DOT, None), (DOT, None), (CBRACKET, None), (CBRACE, None)]
+write("bin_template.x", binary(TEMPLATE_DECLARATION + binary_triangle()))
 write("bin_triangle_doubles.x", binary(binary_triangle(), doubles=True))
 write("bin_truncated.x", binary(binary_triangle())[:61])
 write("tzip_refused.x", "xof 0303tzip0032" + TEXT_TRIANGLE[16:])

@@ -85,6 +85,12 @@ TEST(EffectLanguage, ReadsDeclarationsTechniquesAndGlsl) {
     EXPECT_EQ(model.glsl[0].firstLine, 23);
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
 TEST(EffectLanguage, ErrorsNameTheLine) {
     const struct {
         std::string source;
@@ -139,6 +145,9 @@ TEST(EffectLanguage, ErrorsNameTheLine) {
         {"struct A { float m[4096]; };\nstruct B { A a[4]; };\nstruct C { B b[4]; };\n", 3,
          "struct 'C' is too large: more than 65536 names"},
         {"float a = {{{{{{{{{{{{{{{{{1}}}}}}}}}}}}}}}}};\n", 1, "initial value nested too deeply"},
+        {"technique T {\n" + repeated(" pass { VertexShader = v; PixelShader = p; }\n", 257) + "}\n", 258,
+         "more than 256 passes"},
+        {"float a;\n" + std::string(1 << 20, ' '), 1, "the effect is larger than 1048576 bytes"},
         // GLSL the split cannot follow.
         {"technique T { pass { VertexShader = v; PixelShader = p; } }\nglsl {\n void v() {}\n"
          " void main() { v(); }\n}\n", 4, "a glsl block cannot define main()"},

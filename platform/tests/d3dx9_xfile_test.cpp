@@ -89,6 +89,8 @@ TEST(XReader, RefusesMalformedFiles) {
         {"vertex colour for a missing vertex", kText + "Mesh { " + triangle + " MeshVertexColors { 1; 3;1;1;1;1;;; } }"},
         {"skin weight for a missing vertex",
          kText + "Mesh { " + triangle + " SkinWeights { \"b\"; 1; 3; 1.0; " + nested("0,", "", 16) + "; } }"},
+        {"animation keys beyond the file", kText + "AnimationSet { Animation { AnimationKey { 2; 100000; 0; 3; 0;0;0;;; } } }"},
+        {"animation key of the wrong size", kText + "AnimationSet { Animation { AnimationKey { 2; 1; 0; 4; 0;0;0;0;;; } } }"},
         {"number too large for a float", kText + "Mesh { 3; 1e39;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }"},
         {"unterminated string", kText + "TextureFilename { \"never closed; }"},
         {"unclosed object", kText + "Mesh { " + triangle},
@@ -122,7 +124,13 @@ TEST(XReader, SkipsWhatAMeshDoesNotNeed) {
     EXPECT_EQ(scene.meshes[0].frame, d3dx::kMaxXNesting - 2);
     EXPECT_EQ(scene.meshes[0].faceMaterials, std::vector<uint32_t>{0});
 
-    EXPECT_EQ(read(binaryTriangle(), &scene), D3D_OK);
+    // A binary template declaration: keyword, name, GUID, members and "[...]".
+    const char guid[16] = {};
+    Binary declared;
+    declared.word(31).name("Mesh").word(10).word(5).raw(guid, 16).word(41).name("n").word(20);
+    declared.word(14).word(18).word(18).word(18).word(15).word(11);
+    declared.bytes += binaryTriangle().substr(16);
+    EXPECT_EQ(read(declared.bytes, &scene), D3D_OK);
     EXPECT_EQ(scene.meshes.at(0).positions.back(), 9.0f);
 }
 

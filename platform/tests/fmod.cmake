@@ -8,7 +8,5 @@ orvel_add_test(platform_fmod_tests
     ${CMAKE_CURRENT_LIST_DIR}/fmod_spectrum_test.cpp
   LIBS platform_fmod
   WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
-if(TARGET platform_fmod_tests)
-  # The mixing tests reach into the layer's own classes.
-  target_include_directories(platform_fmod_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/fmod)
-endif()
+# The mixing tests reach into the layer's own classes.
+target_include_directories(platform_fmod_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/fmod)

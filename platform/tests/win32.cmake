@@ -10,12 +10,10 @@ orvel_add_test(platform_win32_tests
 
 # The layer's main(): WinMain gets the module handle, the command line without the program
 # name and SW_SHOW, and its result becomes the exit status.
-if(ORVEL_BUILD_TESTS)
-  add_executable(win32_entry_probe ${CMAKE_CURRENT_LIST_DIR}/win32_entry_probe.cpp)
-  target_link_libraries(win32_entry_probe PRIVATE platform_entry)
-  add_test(NAME platform_win32_entry
-           COMMAND sh -c "\"$0\" first \"two words\"; echo \"exit=$?\"" $<TARGET_FILE:win32_entry_probe>)
-  set_tests_properties(platform_win32_entry PROPERTIES
-    ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY="
-    PASS_REGULAR_EXPRESSION "instance=set prev=null show=5 cmdline=\\[first \"two words\"\\]\nwindow=made\nexit=3")
-endif()
+add_executable(win32_entry_probe ${CMAKE_CURRENT_LIST_DIR}/win32_entry_probe.cpp)
+target_link_libraries(win32_entry_probe PRIVATE platform_entry)
+add_test(NAME platform_win32_entry
+         COMMAND sh -c "\"$0\" first \"two words\"; echo \"exit=$?\"" $<TARGET_FILE:win32_entry_probe>)
+set_tests_properties(platform_win32_entry PROPERTIES
+  ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY="
+  PASS_REGULAR_EXPRESSION "instance=set prev=null show=5 cmdline=\\[first \"two words\"\\]\nwindow=made\nexit=3")

@@ -297,6 +297,7 @@ private:
         while (!accept("}")) {
             const Token pass = next();
             if (pass.text != "pass") fail(pass.line, "expected 'pass' before " + describe(pass));
+            if (++passCount_ > kMaxPasses) fail(pass.line, "more than " + std::to_string(kMaxPasses) + " passes");
             technique.passes.push_back(parsePass(pass));
         }
         if (technique.passes.empty()) fail(keyword.line, "technique '" + technique.name + "' has no pass");
@@ -357,6 +358,7 @@ private:
     std::unordered_set<std::string> techniqueNames_;
     Footprint totals_;
     uint64_t totalNameBytes_ = 0;
+    size_t passCount_ = 0;
 };
 
 }  // namespace

@@ -7,7 +7,8 @@
 
 namespace fx {
 
-constexpr size_t kMaxSourceBytes = 4u << 20;
+constexpr size_t kMaxSourceBytes = 1u << 20;
+constexpr size_t kMaxPasses = 256;               // of all techniques together: each builds a GL program
 constexpr size_t kMaxTokenBytes = 256;           // an identifier or a number
 constexpr int kMaxArraySize = 4096;              // elements of one array dimension
 constexpr int kMaxInitializerNesting = 16;       // braces in an initial value

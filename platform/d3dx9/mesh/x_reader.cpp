@@ -44,6 +44,9 @@ private:
         const Place leaf{Scope::Leaf};
         if (kind == "Material") return floats(11) && children(leaf, depth);  // colours and power
         if (kind == "TextureFilename") return tokens_.next() == XToken::String && children(leaf, depth);
+        // Animations are no part of the mesh; they are checked for the importers that read them.
+        if (kind == "AnimationSet" || kind == "Animation") return children(leaf, depth);
+        if (kind == "AnimationKey") return animationKeyBody() && children(leaf, depth);
         if (at.scope == Scope::File || at.scope == Scope::Frame) {
             if (kind == "Frame") return frameBody(at.frame, depth);
             if (kind == "Mesh") return meshBody(at.frame, depth);
@@ -165,7 +168,7 @@ private:
     // Fewer indices than faces: the last one holds for the rest.
     bool materialListBody(XMesh& mesh) {
         uint32_t indexCount = 0;
-        if (!count(&mesh.materialCount, 0) || !count(&indexCount, 1)) return false;
+        if (!integer(&mesh.materialCount) || !count(&indexCount, 1)) return false;
         const size_t faceCount = mesh.faceSizes.size();
         if (indexCount > faceCount || (indexCount == 0 && faceCount > 0)) return false;
         mesh.faceMaterials.reserve(faceCount);
@@ -199,20 +202,32 @@ private:
         return floats(uint64_t(weightCount) + 16);  // the weights, then the offset matrix
     }
 
+    // The key type (rotation, scale, position, matrix), then per key its time and values.
+    bool animationKeyBody() {
+        uint32_t type = 0, keyCount = 0;
+        if (!integer(&type) || type > 4 || !count(&keyCount, 2)) return false;
+        const uint32_t size = type == 0 ? 4 : type <= 2 ? 3 : 16;
+        for (uint32_t k = 0; k < keyCount; ++k) {
+            uint32_t time = 0, valueCount = 0;
+            if (!integer(&time) || !integer(&valueCount) || valueCount != size || !floats(size)) return false;
+        }
+        return true;
+    }
+
     bool open() { return tokens_.next() == XToken::OpenBrace; }
+
+    bool integer(uint32_t* value) {
+        if (tokens_.next() != XToken::Integer) return false;
+        *value = tokens_.integer();
+        return true;
+    }
 
     // A count of items of `numbersEach` numbers that the rest of the file can hold.
     bool count(uint32_t* value, uint64_t numbersEach) {
-        if (tokens_.next() != XToken::Integer) return false;
-        *value = tokens_.integer();
-        return tokens_.canHold(uint64_t(*value) * numbersEach);
+        return integer(value) && tokens_.canHold(uint64_t(*value) * numbersEach);
     }
 
-    bool index(uint32_t limit, uint32_t* value) {
-        if (tokens_.next() != XToken::Integer) return false;
-        *value = tokens_.integer();
-        return *value < limit;
-    }
+    bool index(uint32_t limit, uint32_t* value) { return integer(value) && *value < limit; }
 
     // Numbers that must fit a float; stored when `values` is given.
     bool floats(float* values, uint64_t n) {

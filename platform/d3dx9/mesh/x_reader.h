@@ -1,7 +1,8 @@
 // The layer's .x reader: the frames and meshes of a text or binary .x file, checked as they
 // are read. Every count is compared with what the rest of the file can hold before anything is
-// sized by it, every index with its array, and nesting is bounded. Objects the mesh does not
-// need are skipped; compressed files are refused.
+// sized by it, every index with its array, and nesting is bounded. Vertex colours, skin weights
+// and animation keys are checked but not kept (other importers read them); other objects are
+// skipped. Compressed files are refused.
 #pragma once
 
 #include <d3d9.h>

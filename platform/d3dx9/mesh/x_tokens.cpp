@@ -21,7 +21,10 @@ enum : uint16_t {
     kCloseBrace = 11,
     kComma = 19,
     kSemicolon = 20,
+    kTemplate = 31,
 };
+
+bool blank(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == ',' || c == ';'; }
 
 // Names may hold any byte beyond ASCII (exporters write UTF-8 names).
 bool nameStart(uint8_t c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
@@ -64,7 +67,7 @@ XToken XTokens::scan() { return binary_ ? scanBinary() : scanText(); }
 
 XToken XTokens::scanText() {
     for (;;) {
-        while (pos_ < size_ && (std::isspace(data_[pos_]) || data_[pos_] == ',' || data_[pos_] == ';')) ++pos_;
+        while (pos_ < size_ && blank(data_[pos_])) ++pos_;
         if (pos_ >= size_) return XToken::End;
         const uint8_t c = data_[pos_];
         const bool slashes = c == '/' && pos_ + 1 < size_ && data_[pos_ + 1] == '/';
@@ -178,6 +181,7 @@ XToken XTokens::scanBinary() {
         switch (code) {
             case kComma:
             case kSemicolon: continue;
+            case kTemplate: text_ = "template"; return XToken::Name;  // as the text form spells it
             case kOpenBrace: return XToken::OpenBrace;
             case kCloseBrace: return XToken::CloseBrace;
             case kName:
