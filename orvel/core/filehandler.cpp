@@ -4,13 +4,33 @@
 
 #include <wincrt.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace orvel {
 
 namespace {
+
 FileHandler* theFileHandler = nullptr;
+
+// Reads a stream that cannot seek, up to the 32-bit size limit; the entry keeps what was read.
+void readToEnd(FILE* file, FileEntry& entry) {
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
+        const std::size_t room = UINT32_MAX - bytes.size();
+        bytes.insert(bytes.end(), chunk, chunk + std::min(got, room));
+        if (got >= room) break;
+    }
+    entry.size = static_cast<std::uint32_t>(bytes.size());
+    entry.data = new unsigned char[entry.size];
+    std::copy(bytes.begin(), bytes.end(), entry.data);
 }
+
+}  // namespace
 
 FileHandler* FileHandler::instance() {
     if (!theFileHandler) theFileHandler = new FileHandler();
@@ -29,12 +49,17 @@ void FileHandler::load(const char* name) {
         return;
     }
 
-    std::fseek(file, 0, SEEK_END);
-    const std::uint32_t size = static_cast<std::uint32_t>(std::ftell(file));
-    unsigned char* data = new unsigned char[size];
-    std::fseek(file, 0, SEEK_SET);
-    std::fread(data, 1, size, file);
-    entries.push_back(FileEntry{name, data, size});
+    FileEntry entry{name, nullptr, 0};
+    const long end = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    if (end >= 0) {
+        const std::uint32_t size = static_cast<std::uint32_t>(end);
+        entry.data = new unsigned char[size];
+        std::fseek(file, 0, SEEK_SET);
+        entry.size = static_cast<std::uint32_t>(std::fread(entry.data, 1, size, file));
+    } else {
+        readToEnd(file, entry);  // a pipe or a device has no end position
+    }
+    entries.push_back(entry);
     std::fclose(file);
 }
 

@@ -1,5 +1,8 @@
 #include "core/logger.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -38,9 +41,23 @@ void Logger::writeLine(const std::string& line) {
     if (file) {
         *file << line << '\n';
         file->flush();
+        if (file->fail()) {
+            reportFailedWrite(errno);
+        }
     }
     std::cout << line << '\n';
     std::cout.flush();
+}
+
+// A full disk or a lost file: said once on standard error, and later lines are still tried.
+void Logger::reportFailedWrite(int error) {
+    if (!writeFailed) {
+        writeFailed = true;
+        std::fprintf(stderr, "log.txt: a line could not be written (%s); the log misses lines from here on\n",
+                     std::strerror(error));
+        std::fflush(stderr);
+    }
+    file->clear();
 }
 
 void Logger::log(std::string text) {

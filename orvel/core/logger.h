@@ -32,8 +32,10 @@ private:
 
     static Logger* instance();
     void writeLine(const std::string& line);
+    void reportFailedWrite(int error);
 
     std::ofstream* file = nullptr;
+    bool writeFailed = false;
 };
 
 // Shared formatting buffer of every report; never cleared.

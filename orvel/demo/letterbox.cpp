@@ -2,6 +2,8 @@
 
 #include "demo/d3dwindow.h"
 
+#include <cmath>
+
 namespace {
 
 int32_t heightForWidth(int32_t width, float aspectRatio) {
@@ -18,6 +20,10 @@ int32_t widthForHeight(int32_t height, float aspectRatio) {
 
 D3DVIEWPORT9 letterboxViewport(const InitOptions& options) {
     const float aspect = options.aspectRatio;
+    if (!(aspect > 0.0f) || !std::isfinite(aspect)) {
+        // No shape to keep: the whole back buffer.
+        return D3DVIEWPORT9{0, 0, static_cast<DWORD>(options.width), static_cast<DWORD>(options.height), 0.0f, 1.0f};
+    }
     int32_t width;
     int32_t height;
     if (aspect > 1.0f) {

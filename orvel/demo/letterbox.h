@@ -6,5 +6,6 @@
 struct InitOptions;
 
 // Keeps the full width for aspects above 1 and the full height otherwise, computed at single
-// precision; an aspect that would not fit that way keeps the other side instead.
+// precision; an aspect that would not fit that way keeps the other side instead. An aspect of 0,
+// below 0, infinite or NaN gives the whole back buffer.
 D3DVIEWPORT9 letterboxViewport(const InitOptions& options);

@@ -48,7 +48,7 @@ void handleLoopKeys(MainLoop& loop, uint32_t pos) {
         reloadEngineEffects();
     }
     if (keys['Z']) {
-        ORVEL_LOG("%.1fs", (pos + clock.timeOffset - clock.startPosition) / 1000.0);
+        ORVEL_LOG("%.1fs", secondsFromMs(pos + clock.timeOffset - clock.startPosition));
     }
     if (keys[VK_F1] && !isTweakWindowOpen()) {
         keys[VK_F1] = 0;
@@ -78,7 +78,7 @@ void handleLoopKeys(MainLoop& loop, uint32_t pos) {
     if (seeked) {
         const uint32_t demoPosition = pos + clock.timeOffset - clock.startPosition;
         channel->setPosition(demoPosition, FMOD_TIMEUNIT_MS);
-        ORVEL_LOG("%.1fs", demoPosition / 1000.0);
+        ORVEL_LOG("%.1fs", secondsFromMs(demoPosition));
         clock.lastTime = pos + clock.timeOffset;
     }
 

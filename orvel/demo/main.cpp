@@ -73,6 +73,21 @@ void logInitOptions(const InitOptions& options) {
     ORVEL_LOG("aspectRatio:\t%.2f", options.aspectRatio);
 }
 
+// Everything after the client's clean-up: the effect cache, the resources and the device, the
+// window and the log.
+void shutDownEngine(D3DWindow* window) {
+    destroyEngineEffects();
+
+    ORVEL_LOG("Attempting to clean up resources.");
+    ResourceHandler::instance()->destroy();
+
+    ORVEL_LOG("Deleting window instance.");
+    delete window;
+
+    ORVEL_LOG("Releasing logger.");
+    Logger::release();
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -93,6 +108,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ORVEL_LOG("Attempting to create a window.");
     ORVEL_LOG("Attempting to initialize window.");
     window->create(options);
+    if (!ResourceHandler::instance()->getDevice()) {
+        // Nothing to draw on (the failure is reported): neither music nor client, straight to shutdown.
+        shutDownEngine(window);
+        return 0;
+    }
 
     ORVEL_LOG("Doing some FMOD stuff");
     FMOD::System* system = nullptr;
@@ -116,7 +136,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     loadingScreenActive = false;
 
     ORVEL_LOG("Playing the music");
-    system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
+    loop.musicStarted = system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel) == FMOD_OK;
     loop.channel = channel;
     unsigned int startPosition = 0;
     channel->getPosition(&startPosition, FMOD_TIMEUNIT_MS);
@@ -135,15 +155,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     orvel_cleanup();
     ORVEL_LOG("<- orvel_cleanup()");
 
-    destroyEngineEffects();
-
-    ORVEL_LOG("Attempting to clean up resources.");
-    ResourceHandler::instance()->destroy();
-
-    ORVEL_LOG("Deleting window instance.");
-    delete window;
-
-    ORVEL_LOG("Releasing logger.");
-    Logger::release();
+    shutDownEngine(window);
     return 0;
 }

@@ -36,15 +36,15 @@ void drawFrame(MainLoop& loop, uint32_t pos) {
 
     SAFE_DX_CALL(device->Clear(0, NULL, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB( 128,0,0,0), 1.0f, 0));
 
-    orvel_update(static_cast<float>(dt / 1000.0), static_cast<float>(elapsed / 1000.0));
+    orvel_update(secondsFromMs(dt), secondsFromMs(elapsed));
 
     SAFE_DX_CALL(device->Present(NULL, NULL, NULL, NULL));
 
     loop.frameCount++;
     loop.fpsTime += dt;
     if (loop.fpsTime > 5000) {
-        float frameRate = static_cast<float>(static_cast<double>(loop.frameCount) / loop.fpsTime * 1000.0);
-        ORVEL_LOG("FPS @ %.1fs: %.1f", elapsed / 1000.0, frameRate);
+        const float framesPerMs = static_cast<float>(static_cast<double>(loop.frameCount) / loop.fpsTime);
+        ORVEL_LOG("FPS @ %.1fs: %.1f", secondsFromMs(elapsed), framesPerMs * 1000.0f);
         loop.frameCount = 0;
         loop.fpsTime = 0;
     }
@@ -61,9 +61,14 @@ void pumpMessages() {
 }  // namespace
 
 void runMainLoopPass(MainLoop& loop) {
-    // A failed read leaves position 0.
+    // A failed read leaves position 0, unless the track has played out: then the clock stays
+    // where it was and this pass is the last, as at the end of the demo.
     unsigned int pos = 0;
-    loop.channel->getPosition(&pos, FMOD_TIMEUNIT_MS);
+    const FMOD_RESULT positionRead = loop.channel->getPosition(&pos, FMOD_TIMEUNIT_MS);
+    if (loop.musicStarted && positionRead == FMOD_ERR_INVALID_HANDLE) {
+        pos = loop.clock.lastTime - loop.clock.timeOffset;
+        loop.window->close();
+    }
 
     if (!loop.paused) {
         drawFrame(loop, pos);

@@ -21,6 +21,8 @@ struct MainLoop {
     D3DWindow* window = nullptr;
     IDirect3DDevice9* device = nullptr;
     FMOD::Channel* channel = nullptr;
+    // The track started playing: once its channel is gone (FMOD_ERR_INVALID_HANDLE), it has played out.
+    bool musicStarted = false;
     MusicClock clock;
     bool paused = false;
     // Frames drawn and the sum of their deltas (ms) since the last frame-rate line.
@@ -32,6 +34,9 @@ struct MainLoop {
 
 // Demo time after which the window is closed, in milliseconds.
 constexpr uint32_t demoLength = 48000;
+
+// Milliseconds as seconds, rounded to float as the loop's single-precision arithmetic rounds them.
+inline float secondsFromMs(uint32_t ms) { return static_cast<float>(ms / 1000.0); }
 
 void runMainLoopPass(MainLoop& loop);
 // Step of a pass: the key table read after the messages; pos is this pass's channel position.

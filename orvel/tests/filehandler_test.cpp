@@ -11,7 +11,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace orvel;
 namespace fs = std::filesystem;
@@ -107,6 +110,17 @@ TEST_F(FileHandlerTest, EmptyFileIsCachedWithAValidArray) {
     EXPECT_EQ(empty.getSize(), 0u);
     EXPECT_NE(empty.getData(), nullptr);
     EXPECT_NE(FileHandler::instance()->find("empty.bin"), nullptr);
+}
+
+// A pipe has no end position to take the size from: its bytes are read to the end.
+TEST_F(FileHandlerTest, PipeIsReadToItsEnd) {
+    ASSERT_EQ(mkfifo("data/pipe.bin", 0600), 0);
+    const std::string sent(100000, 'p');  // more than one read's worth
+    std::thread writer([&] { write("data/pipe.bin", sent); });
+    const FileName pipe("pipe.bin");
+    writer.join();
+    EXPECT_EQ(pipe.getSize(), sent.size());
+    EXPECT_EQ(bytesOf(pipe.getData(), pipe.getSize()), sent);
 }
 
 TEST_F(FileHandlerTest, MissingFileIsReportedOnEveryAttempt) {

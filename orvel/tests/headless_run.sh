@@ -26,3 +26,21 @@ run_whole_music() {
     [ "$status" -eq 0 ] || fail "exit status $status"
     [ "$seconds" -ge 48 ] || fail "ended after $seconds s, before the music reached 48 s"
 }
+
+# Fails unless log.txt ends with the engine's shutdown in order, after a main loop and the
+# client's clean-up. The owned resources' count lines ("Cleaning up ...") are left out.
+check_shutdown_in_order() {
+    expected_end="Log:	Exited main loop. * * * * * * * * * * * * * * * * *
+Log:	-> orvel_cleanup()
+Log:	<- orvel_cleanup()
+Log:	Deleting EffectHandler.
+Log:	Attempting to clean up resources.
+Log:	ResourceHandler::cleanup
+Log:	Releasing D3D device.
+Log:	ResourceHandler destroyed.
+Log:	Deleting window instance.
+Log:	Releasing logger.
+Closing the log..."
+    shutdown=$(grep -v '^Log:	Cleaning up ' log.txt | tail -n 11)
+    [ "$shutdown" = "$expected_end" ] || fail "the log does not end with the shutdown in order"
+}

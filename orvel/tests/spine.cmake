@@ -13,6 +13,12 @@ add_test(NAME spine_end_to_end
           ${CMAKE_SOURCE_DIR}/demos/velmora/data/kelvara.mp3)
 set_tests_properties(spine_end_to_end PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 
+# The same program on a 3-second track, which ends the run, and on none, which SIGTERM ends.
+add_test(NAME spine_music_end
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/spine_music_end.sh $<TARGET_FILE:orvel_empty>
+          ${CMAKE_SOURCE_DIR}/platform/tests/data/tones_3s.mp3)
+set_tests_properties(spine_music_end PROPERTIES TIMEOUT 120)
+
 orvel_add_test(spine_window_test
   SOURCES spine_window_test.cpp
   LIBS orvel_engine orvel_empty_client)

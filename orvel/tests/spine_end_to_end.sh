@@ -23,19 +23,6 @@ run_whole_music "$program" 170
 frame_rate_lines=$(grep -c '^Log:	FPS @ [0-9]*\.[0-9]s: [0-9]*\.[0-9]$' log.txt)
 [ "$frame_rate_lines" -ge 8 ] || fail "$frame_rate_lines frame-rate lines, expected one per 5 s of music"
 
-expected_end="Log:	Exited main loop. * * * * * * * * * * * * * * * * *
-Log:	-> orvel_cleanup()
-Log:	<- orvel_cleanup()
-Log:	Deleting EffectHandler.
-Log:	Attempting to clean up resources.
-Log:	ResourceHandler::cleanup
-Log:	Releasing D3D device.
-Log:	ResourceHandler destroyed.
-Log:	Deleting window instance.
-Log:	Releasing logger.
-Closing the log..."
-# The owned resources' count lines ("Cleaning up ...") are left out of the comparison.
-shutdown=$(grep -v '^Log:	Cleaning up ' log.txt | tail -n 11)
-[ "$shutdown" = "$expected_end" ] || fail "the log does not end with the shutdown in order"
+check_shutdown_in_order
 
 echo "ran $seconds s, $frame_rate_lines frame-rate lines"

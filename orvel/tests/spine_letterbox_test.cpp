@@ -3,6 +3,8 @@
 #include "demo/d3dwindow.h"
 #include "demo/letterbox.h"
 
+#include <cmath>
+
 namespace {
 
 struct LetterboxCase {
@@ -41,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
                     LetterboxCase{"oddBarsHalveDown", 640, 481, 2.0f, {0, 80, 640, 320, 0.0f, 1.0f}},
                     LetterboxCase{"tallInWide", 640, 480, 0.5f, {200, 0, 240, 480, 0.0f, 1.0f}},
                     LetterboxCase{"wideTooTallKeepsHeight", 1000, 300, 2.0f, {200, 0, 600, 300, 0.0f, 1.0f}},
-                    LetterboxCase{"tallTooWideKeepsWidth", 300, 600, 1.0f, {0, 150, 300, 300, 0.0f, 1.0f}}),
+                    LetterboxCase{"tallTooWideKeepsWidth", 300, 600, 1.0f, {0, 150, 300, 300, 0.0f, 1.0f}},
+                    LetterboxCase{"zeroAspectFillsAll", 640, 480, 0.0f, {0, 0, 640, 480, 0.0f, 1.0f}},
+                    LetterboxCase{"negativeAspectFillsAll", 640, 480, -1.0f, {0, 0, 640, 480, 0.0f, 1.0f}},
+                    LetterboxCase{"nanAspectFillsAll", 640, 480, std::nanf(""), {0, 0, 640, 480, 0.0f, 1.0f}},
+                    LetterboxCase{"infiniteAspectFillsAll", 640, 480, INFINITY, {0, 0, 640, 480, 0.0f, 1.0f}}),
     [](const testing::TestParamInfo<LetterboxCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <d3d9.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -163,6 +164,23 @@ TEST_F(LoggerTest, UnopenableLogFileGoesToStandardOutputOnly) {
     EXPECT_EQ(boxes[0].caption, "Orvel Error");
     EXPECT_EQ(boxes[0].text, "Couldn't open log file for writing!");
     EXPECT_EQ(layer::assertionCount(), 1);
+}
+
+TEST_F(LoggerTest, FailedWritesAreReportedOnceOnStandardErrorAndTheOutputGoesOn) {
+    ASSERT_EQ(symlink("/dev/full", "log.txt"), 0);  // opens, but every write fails: no space left
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ORVEL_LOG("first");
+    ORVEL_LOG("second");
+    Logger::release();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              " --- Orvel Graphics & Demo Engine --- \nLog opened.\nLog:\tfirst\nLog:\tsecond\nClosing the log...\n");
+
+    EXPECT_NE(errors.find("log.txt: a line could not be written (No space left on device)"), std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "reported more than once: " << errors;
+    EXPECT_TRUE(layer::capturedMessageBoxes().empty());
 }
 
 }  // namespace

@@ -78,14 +78,15 @@ protected:
     }
 
     // The music starts at `startPosition`, as WinMain sets the loop up after playSound.
-    void startMusic(unsigned int startPosition) {
+    void startMusic(unsigned int startPosition, FMOD::Sound* track = music) {
         FMOD::Channel* channel = nullptr;
-        ASSERT_EQ(musicSystem->playSound(FMOD_CHANNEL_FREE, music, false, &channel), FMOD_OK);
+        ASSERT_EQ(musicSystem->playSound(FMOD_CHANNEL_FREE, track, false, &channel), FMOD_OK);
         ASSERT_EQ(layer::setManualPosition(channel, startPosition), FMOD_OK);
         loop = MainLoop{};
         loop.window = window;
         loop.device = ResourceHandler::instance()->getDevice();
         loop.channel = channel;
+        loop.musicStarted = true;
         loop.clock.startPosition = startPosition;
         loop.clock.lastTime = startPosition;
     }
@@ -255,7 +256,7 @@ TEST_F(MainLoopTest, SeekingBackPastTheStartWrapsTheClock) {
     press(VK_DOWN);
     passAt(2000);
     lift(VK_DOWN);
-    EXPECT_EQ(logged().back(), "Log:\t4294959.3s");  // 2000 - 10000 ms, unsigned
+    EXPECT_EQ(logged().back(), "Log:\t4294959.5s");  // 2000 - 10000 ms, unsigned, in seconds as a float
     EXPECT_EQ(loop.clock.lastTime, 4294959296u);
 
     passAt(2016);
@@ -308,6 +309,22 @@ TEST_F(MainLoopTest, FailedPositionReadCountsAsZero) {
     char noFft[64];
     snprintf(noFft, sizeof(noFft), "Log:\t!!! no fft. res: %i", static_cast<int>(FMOD_ERR_CHANNEL_STOLEN));
     EXPECT_EQ(logged().back(), noFft);
+}
+
+TEST_F(MainLoopTest, ATrackThatPlaysOutEndsTheLoopWithAFrameAtItsLastTime) {
+    FMOD::Sound* track = nullptr;
+    ASSERT_EQ(musicSystem->createStream(ORVEL_TEST_MUSIC, FMOD_SOFTWARE | FMOD_2D, NULL, &track), FMOD_OK);
+    startMusic(1000, track);
+    passAt(21000);
+    track->release();  // its channel goes, as when the track has played out
+    layer::setTraceEnabled(true);
+    runMainLoopPass(loop);
+
+    EXPECT_TRUE(window->isQuitRequested());
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(updates[1].frameDelta, 0.0f);
+    EXPECT_EQ(updates[1].demoTime, 20.0f);
+    EXPECT_EQ(presentCount(), 1);
 }
 
 TEST_F(MainLoopTest, FrameRateLineOnceMoreThanFiveSecondsOfFramesAddUp) {
@@ -387,10 +404,10 @@ TEST_F(MainLoopTest, ZLogsTheTimeOnEveryPassWhileHeld) {
     startMusic(0);
     press('Z');
     passAt(2500);
-    passAt(2600);
+    passAt(2650);  // 2.65 is 2.6500001 as a float, 2.6499999 as a double
     lift('Z');
     passAt(2700);
-    EXPECT_EQ(logged(), (std::vector<std::string>{"Log:\t2.5s", "Log:\t2.6s"}));
+    EXPECT_EQ(logged(), (std::vector<std::string>{"Log:\t2.5s", "Log:\t2.7s"}));
 }
 
 TEST_F(MainLoopTest, ADumpsTheSpectrumInSixteenLabelledLinesWhileHeld) {

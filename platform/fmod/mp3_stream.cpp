@@ -45,6 +45,9 @@ FMOD_RESULT Mp3Stream::open(const std::string& path) {
 
     // Whatever the file holds, the decoder delivers 44100 Hz stereo floats (resampling if it must).
     mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_GAPLESS, 0.0);
+    // Damage anywhere in the file costs only the frames it hits: the decoder searches on to the
+    // next frame however far it is (the default gives up after 1 KB and ends the track there).
+    mpg123_param(handle_, MPG123_RESYNC_LIMIT, -1, 0.0);
     mpg123_format_none(handle_);
     if (mpg123_format(handle_, kSampleRate, MPG123_STEREO, MPG123_ENC_FLOAT_32) != MPG123_OK) return FMOD_ERR_FORMAT;
     if (mpg123_open(handle_, path.c_str()) != MPG123_OK) return FMOD_ERR_FILE_NOTFOUND;

@@ -1,7 +1,7 @@
 // Effect source through everything that runs before GL: the parser, the parameter layout and
 // every pass's stage sources; the same bytes also as a GL compiler log.
 #include <fx/effect_compiler.h>
-#include <fx/glsl_program.h>
+#include <fx/compiler_log.h>
 #include <fx/glsl_source.h>
 #include <fx/parameter_layout.h>
 

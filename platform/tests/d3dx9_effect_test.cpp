@@ -410,15 +410,26 @@ TEST_F(DeviceTest, CompiledFormLoadsFromFileAndMemory) {
 }
 
 TEST(EffectCompiler, ToolRejectsABrokenEffect) {
-    const std::string output = "d3dx9_broken_effect.txt";
-    const std::string command = std::string(ORVEL_FXC) + " " + d3dx9test::dataPath("d3dx9_broken.fx") +
-                                " d3dx9_broken.fxo 2> " + output;
-    EXPECT_NE(std::system(command.c_str()), 0);
-    std::ifstream messages(output);
-    std::string first;
-    std::getline(messages, first);
-    EXPECT_NE(first.find("d3dx9_broken.fx(6): error: "), std::string::npos) << first;
-    EXPECT_FALSE(std::filesystem::exists("d3dx9_broken.fxo"));
+    // The arrays that multiply out are refused by the tool as at run time, before any GL work.
+    writeFile("d3dx9_fxc_inputs/multiplied_arrays.fx",
+              "struct A { float4x4 m[4096]; };\nstruct B { A a[4096]; };\nB b;\n" + std::string(kOnePass));
+    const struct {
+        std::string input;
+        std::string message;
+    } cases[] = {
+        {d3dx9test::dataPath("d3dx9_broken.fx"), "d3dx9_broken.fx(6): error: "},
+        {"d3dx9_fxc_inputs/multiplied_arrays.fx", "multiplied_arrays.fx(2): error: struct 'B' is too large"},
+    };
+    for (const auto& c : cases) {
+        const std::string output = "d3dx9_broken_effect.txt";
+        const std::string command = std::string(ORVEL_FXC) + " " + c.input + " d3dx9_broken.fxo 2> " + output;
+        EXPECT_NE(std::system(command.c_str()), 0);
+        std::ifstream messages(output);
+        std::string first;
+        std::getline(messages, first);
+        EXPECT_NE(first.find(c.message), std::string::npos) << first;
+        EXPECT_FALSE(std::filesystem::exists("d3dx9_broken.fxo"));
+    }
 }
 
 TEST(EffectCompiler, ToolWritesOutputNamesUpToTheLongestAFolderHolds) {

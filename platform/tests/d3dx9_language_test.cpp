@@ -1,5 +1,6 @@
 // The effect language without a device: parsing, parameter names and layout, stage sources.
 #include <fx/compiled_form.h>
+#include <fx/compiler_log.h>
 #include <fx/diagnostics.h>
 #include <fx/effect_parser.h>
 #include <fx/glsl_source.h>
@@ -278,6 +279,29 @@ TEST(EffectLanguage, StagesHoldOnlyTheFunctionsTheirEntryReaches) {
     // Items keep their file lines.
     EXPECT_NE(pixel.find("#line 27\nvoid litPS()"), std::string::npos);
     EXPECT_NE(pixel.find("uniform sampler2D tex;"), std::string::npos);
+}
+
+TEST(EffectLanguage, CompilerLogLinesGiveEffectLines) {
+    const struct {
+        std::string log;
+        std::vector<std::pair<int, std::string>> expected;
+    } cases[] = {
+        {"0:12(5): error: `x' undeclared\n0:13(1): warning: unused\n", {{12, "error: `x' undeclared"}}},
+        {"0(12) : error C1008: undefined variable \"x\"\r\n", {{12, "error C1008: undefined variable \"x\""}}},
+        {"  0:7(2): warning: only a warning\n\n", {{7, "warning: only a warning"}}},
+        {"error: linking failed\n", {{99, "error: linking failed"}}},
+        // Line numbers beyond any line, and a line without its number, go to the pass.
+        {"0:4000000000(5): error: far\n0:99999999999999999999999(1): error: farther\n0:(1): error: none\n",
+         {{99, "error: far"}, {99, "error: farther"}, {99, "0:(1): error: none"}}},
+        {"0:3(1): error: `" + std::string(50000, 'a') + "' undeclared",
+         {{3, "error: `" + std::string(50000, 'a') + "' undeclared"}}},
+        {"", {{99, "error: the GLSL compiler gave no reason"}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<int, std::string>> got;
+        for (const fx::Diagnostic& d : fx::diagnosticsFromLog(c.log, 99)) got.emplace_back(d.line, d.message);
+        EXPECT_EQ(got, c.expected) << c.log.substr(0, 80);
+    }
 }
 
 TEST(EffectLanguage, MessagesStayShort) {

@@ -9,6 +9,10 @@
 #include "fmod_test_support.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 using namespace fmodtest;
@@ -38,6 +42,27 @@ TEST(Mp3Stream, SeekLandsOnTheSamplesThatReadingThroughGives) {
         EXPECT_TRUE(std::equal(part.begin(), part.begin() + got * kOutputChannels,
                                track.begin() + frame * kOutputChannels));
     }
+}
+
+// A few kilobytes of garbage in the middle of a track cost the frames they hit, not the rest.
+TEST(Mp3Stream, DamageInTheMiddleIsSkipped) {
+    std::ifstream in(kTones, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t damageAt = bytes.size() / 3;
+    for (std::size_t i = 0; i < 4096; i++) bytes[damageAt + i] = static_cast<char>(i * 37 % 251);
+    const auto path = std::filesystem::temp_directory_path() / "fmod_test_damaged.mp3";
+    std::ofstream(path, std::ios::binary) << bytes;
+
+    layer::music::Mp3Stream stream;
+    ASSERT_EQ(stream.open(path.string()), FMOD_OK);
+    std::vector<float> block(4096 * kOutputChannels);
+    std::size_t frames = 0;
+    while (std::size_t got = stream.read(block.data(), 4096)) frames += got;
+    std::filesystem::remove(path);
+    // 4 KB of this 3-second, 36 KB track are about a third of a second; the length scan and the
+    // decoding each lose about that much.
+    EXPECT_GT(frames, 44100u * 5 / 2);
+    EXPECT_GT(stream.lengthFrames(), 44100u * 5 / 2);
 }
 
 class Mixing : public ::testing::Test {

@@ -17,3 +17,11 @@ add_test(NAME platform_win32_entry
 set_tests_properties(platform_win32_entry PROPERTIES
   ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY="
   PASS_REGULAR_EXPRESSION "instance=set prev=null show=5 cmdline=\\[first \"two words\"\\]\nwindow=made\nexit=3")
+
+# SIGTERM and SIGINT through the layer's main(): a close request first, the signal itself when the
+# program does not end.
+add_executable(win32_signal_probe ${CMAKE_CURRENT_LIST_DIR}/win32_signal_probe.cpp)
+target_link_libraries(win32_signal_probe PRIVATE platform_entry)
+add_test(NAME platform_win32_signals
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/win32_signals.sh $<TARGET_FILE:win32_signal_probe>)
+set_tests_properties(platform_win32_signals PROPERTIES ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=" TIMEOUT 60)

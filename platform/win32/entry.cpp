@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "quit_signals.h"
+
 #include <string>
 
 namespace {
@@ -29,6 +31,8 @@ std::string commandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    layer::win32::installQuitSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::string line = commandLine(argc, argv);
     const int result = WinMain(GetModuleHandleA(NULL), NULL, line.data(), SW_SHOW);
     SDL_Quit();

@@ -3,6 +3,7 @@
 #include "input_focus.h"
 #include "keys.h"
 #include "message_queue.h"
+#include "quit_signals.h"
 #include "window_registry.h"
 
 #include <cmath>
@@ -183,6 +184,8 @@ void handleQuit() {
 
 void pumpSdlEvents() {
     if (!isVideoThread()) return;
+    // A quit signal waits for a main window to close.
+    if (mainWindow() != nullptr && takeQuitSignal()) handleQuit();
     SDL_Event event;
     while (SDL_PollEvent(&event)) translateSdlEvent(event);
 }

@@ -1,7 +1,7 @@
 // Effect language front end: parse cost against the number of declarations, the refusal of
 // an effect whose arrays multiply out, and compiler-log reading against the line length.
 #include "../fx/effect_parser.h"
-#include "../fx/glsl_program.h"
+#include "../fx/compiler_log.h"
 #include "../fx/parameter_layout.h"
 
 #include <benchmark/benchmark.h>

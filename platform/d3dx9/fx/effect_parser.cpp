@@ -290,7 +290,8 @@ private:
     void parseTechnique(const Token& keyword) {
         TechniqueDecl technique;
         const Token name = expectIdentifier("a technique name");
-        if (!techniqueNames_.insert(name.text).second) fail(name.line, "technique '" + name.text + "' is already defined");
+        if (!techniqueNames_.insert(name.text).second)
+            fail(name.line, "technique '" + name.text + "' is already defined");
         technique.name = name.text;
         technique.line = keyword.line;
         expect("{");
@@ -366,7 +367,8 @@ private:
 bool parseEffect(const std::string& text, EffectModel* model, Diagnostic* error) {
     *model = EffectModel{};
     try {
-        if (text.size() > kMaxSourceBytes) fail(1, "the effect is larger than " + std::to_string(kMaxSourceBytes) + " bytes");
+        if (text.size() > kMaxSourceBytes)
+            fail(1, "the effect is larger than " + std::to_string(kMaxSourceBytes) + " bytes");
         Parser(text, model).parseFile();
         return true;
     } catch (const ParseError& e) {

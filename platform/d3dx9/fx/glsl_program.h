@@ -19,7 +19,4 @@ bool buildEffectPrograms(const EffectModel& model, EffectPrograms* programs, std
 
 void deleteEffectPrograms(EffectPrograms* programs);
 
-// Compiler or linker log → diagnostics; lines without a line number go to fallbackLine.
-std::vector<Diagnostic> diagnosticsFromLog(const std::string& log, int fallbackLine);
-
 }  // namespace fx

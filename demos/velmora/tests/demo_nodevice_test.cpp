@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+#include <layer/trace.h>
+#include <layer/win32_testing.h>
+
+#include <windows.h>
+#include <d3d9.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "demo/client.h"
+
+// The whole program with the demo's own client functions when no device can be made at all.
+namespace {
+
+std::vector<std::string> readLines(const std::string& fileName) {
+    std::ifstream file(fileName);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(DemoWithoutDevice, ReportsTheFailedCreationAndShutsDownInOrder) {
+    char scratch[] = "/tmp/velmora-nodevice-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    std::filesystem::current_path(scratch);
+    layer::captureMessageBoxes(true);
+    layer::injectFault("CreateDevice", D3DERR_NOTAVAILABLE);  // hardware vertex processing
+    layer::injectFault("CreateDevice", D3DERR_NOTAVAILABLE);  // software vertex processing
+
+    EXPECT_EQ(WinMain(GetModuleHandleA(NULL), NULL, nullptr, SW_SHOW), 0);
+
+    const std::vector<std::string> log = readLines("log.txt");
+    const std::string reportedCall =
+        "\"d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, windowHwnd, "
+        "D3DCREATE_MULTITHREADED|D3DCREATE_SOFTWARE_VERTEXPROCESSING, &dx_params, "
+        "ResourceHandler::instance()->getDevicePointer())\"";
+    auto report = std::find(log.begin(), log.end(), reportedCall);
+    ASSERT_NE(report, log.end());
+    ASSERT_GE(log.end() - report, 3);
+    // Neither the music nor the client starts; the engine shuts down as after a run.
+    EXPECT_EQ(std::vector<std::string>(report + 3, log.end()),
+              (std::vector<std::string>{"Log:\tDeleting EffectHandler.", "Log:\tAttempting to clean up resources.",
+                                        "Log:\tResourceHandler::cleanup",
+                                        "Log:\tCleaning up meshes. 0 meshes were allocated.",
+                                        "Log:\tCleaning up textures. 0 textures were allocated.",
+                                        "Log:\tCleaning up RenderTargets. 0 surfaces were allocated.",
+                                        "Log:\tResourceHandler destroyed.", "Log:\tDeleting window instance.",
+                                        "Log:\tReleasing logger.", "Closing the log..."}));
+    std::filesystem::remove_all(scratch);
+}
+
+}  // namespace

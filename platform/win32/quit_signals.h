@@ -1,0 +1,16 @@
+// SIGTERM and SIGINT end the program in every state. The first of them asks the main window to
+// close, as its close box does, at the next message pump. If the program has not ended a few
+// seconds later (it is busy elsewhere, or has no window to close), or a second such signal comes,
+// the signal's default action ends the process at once.
+#pragma once
+
+namespace layer::win32 {
+
+constexpr unsigned kQuitGraceSeconds = 5;
+
+// Installed by the layer's main() before the program starts; SDL then keeps its own handlers out.
+void installQuitSignals();
+// True once for a signal that asked for a quit and has not been taken yet.
+bool takeQuitSignal();
+
+}  // namespace layer::win32
