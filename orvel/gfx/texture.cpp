@@ -9,7 +9,10 @@
 namespace orvel {
 namespace {
 
-// The smallest power of two not below `size`; 1 for sizes of 0 or less.
+// The largest requested side: its allocated size, 2^30, is the largest power of two in 32 bits.
+constexpr int32_t kLargestSize = int32_t(1) << 30;
+
+// The smallest power of two not below `size` (at most kLargestSize); 1 for sizes of 0 or less.
 int32_t allocatedSize(int32_t size) {
     int32_t allocated = 1;
     while (allocated < size) {
@@ -41,6 +44,10 @@ TextureImpl::~TextureImpl() {
 
 void TextureImpl::init(int32_t width, int32_t height, int32_t format) {
     if (initialised) {
+        return;
+    }
+    if (width > kLargestSize || height > kLargestSize) {
+        ORVEL_DEBUG_ERROR("Texture::init - Requested size too large.");
         return;
     }
     this->width = width;

@@ -106,6 +106,25 @@ TEST_F(EngineTest, TextureIsMadeOnlyOnce) {
     std::remove("once.png");
 }
 
+// A side above 2^30 has no power of two in 32 bits: refused with a report, nothing made, and
+// the texture can still be made at a size that fits.
+TEST_F(EngineTest, TextureRefusesSidesAboveTwoToTheThirty) {
+    const std::pair<int32_t, int32_t> sizes[] = {{(1 << 30) + 1, 1}, {1, INT32_MAX}};
+    for (const auto& [width, height] : sizes) {
+        Texture texture;
+        const textest::Output output = textest::outputOf([&] { texture.init(width, height, 0); });
+        EXPECT_TRUE(output.reported("Texture::init - Requested size too large.")) << width << "x" << height;
+        EXPECT_EQ(output.assertions, 1);
+        EXPECT_EQ(output.log.size(), 1u);  // no "Texture initialized." line
+        EXPECT_EQ(texture.getD3DInstance(), nullptr);
+        EXPECT_EQ(texture.getAllocatedWidth(), 0);
+
+        texture.init(4, 2, 0);
+        EXPECT_NE(texture.getD3DInstance(), nullptr);
+        EXPECT_EQ(texture.getAllocatedWidth(), 4);
+    }
+}
+
 TEST_F(EngineTest, RgbaStoreClampsAndTruncates) {
     Texture texture(1, 1, 0);
     const Vector4 value(-0.5f, 0.5f, 1.5f, 1.0f);

@@ -32,8 +32,10 @@ HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT for
     const FormatInfo* info = findFormat(format);
     if (info == nullptr || !info->depthStencil || width == 0 || height == 0) return D3DERR_INVALIDCALL;
     makeCurrent();
-    *surface = new Surface(*this, std::unique_ptr<Image>(Image::withOwnTexture(*info, width, height)),
-                           D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, 1);
+    if (!withinTextureLimit(width, height)) return D3DERR_INVALIDCALL;
+    std::unique_ptr<Image> image(Image::withOwnTexture(*info, width, height));
+    if (image == nullptr) return D3DERR_OUTOFVIDEOMEMORY;
+    *surface = new Surface(*this, std::move(image), D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, 1);
     return D3D_OK;
 }
 
@@ -46,10 +48,12 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT f
     const FormatInfo* info = findFormat(format);
     if (info == nullptr || info->depthStencil || width == 0 || height == 0) return D3DERR_INVALIDCALL;
     makeCurrent();
+    if (!withinTextureLimit(width, height)) return D3DERR_INVALIDCALL;
     // System memory stays on the CPU; other pools get a GL image (ColorFill works on those).
     std::unique_ptr<Image> image(pool == D3DPOOL_SYSTEMMEM || pool == D3DPOOL_SCRATCH
-                                     ? new Image(*info, width, height, 0, 0, nullptr)
+                                     ? new Image(*info, width, height, 0, 0, nullptr, true)
                                      : Image::withOwnTexture(*info, width, height));
+    if (image == nullptr) return D3DERR_OUTOFVIDEOMEMORY;
     *surface = new Surface(*this, std::move(image), 0, pool, 1);
     return D3D_OK;
 }

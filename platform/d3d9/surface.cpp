@@ -39,6 +39,11 @@ D3DRESOURCETYPE Surface::GetType() {
 HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
     D3D9_ENTRY("GetDesc", "%s", layer::pointerText(desc));
     if (desc == nullptr) return D3DERR_INVALIDCALL;
+    describe(desc);
+    return D3D_OK;
+}
+
+void Surface::describe(D3DSURFACE_DESC* desc) const {
     desc->Format = image_->format().format;
     desc->Type = D3DRTYPE_SURFACE;
     desc->Usage = usage_;
@@ -47,7 +52,6 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
     desc->MultiSampleQuality = 0;
     desc->Width = image_->width();
     desc->Height = image_->height();
-    return D3D_OK;
 }
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {

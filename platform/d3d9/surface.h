@@ -28,6 +28,9 @@ public:
     HRESULT LockRect(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) override;
     HRESULT UnlockRect() override;
 
+    // What GetDesc answers, without the entry-point bookkeeping.
+    void describe(D3DSURFACE_DESC* desc) const;
+
     Image& image() { return *image_; }
     const Image& image() const { return *image_; }
     Texture* container() const { return container_; }

@@ -2,17 +2,12 @@
 
 #include "call_trace.h"
 #include "device.h"
+#include "mip_chain.h"
 #include "surface.h"
 
 #include <algorithm>
 
 namespace d3d9gl {
-
-UINT fullChainLength(UINT width, UINT height) {
-    UINT length = 1;
-    for (UINT size = std::max(width, height); size > 1; size >>= 1) ++length;
-    return length;
-}
 
 HRESULT Texture::create(Device& device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                         D3DPOOL pool, Texture** texture) {
@@ -20,21 +15,25 @@ HRESULT Texture::create(Device& device, UINT width, UINT height, UINT levels, DW
     if (info == nullptr || width == 0 || height == 0) return D3DERR_INVALIDCALL;
     if ((usage & D3DUSAGE_RENDERTARGET) != 0 && !info->renderTarget) return D3DERR_INVALIDCALL;
     if (((usage & D3DUSAGE_DEPTHSTENCIL) != 0) != info->depthStencil) return D3DERR_INVALIDCALL;
+    if (!withinTextureLimit(width, height)) return D3DERR_INVALIDCALL;
     const UINT chain = fullChainLength(width, height);
     if ((usage & D3DUSAGE_AUTOGENMIPMAP) != 0 || levels == 0 || levels > chain) levels = chain;
-    *texture = new Texture(device, *info, width, height, levels, usage, pool);
+    const GLuint name = createGlTexture(*info, width, height, levels);
+    if (name == 0) return D3DERR_OUTOFVIDEOMEMORY;
+    *texture = new Texture(device, *info, name, width, height, levels, usage, pool);
     return D3D_OK;
 }
 
-Texture::Texture(Device& device, const FormatInfo& format, UINT width, UINT height, UINT levels, DWORD usage,
-                 D3DPOOL pool)
-    : DeviceChild(device, 1), format_(format), usage_(usage), pool_(pool) {
-    name_ = createGlTexture(format, width, height, levels);
+Texture::Texture(Device& device, const FormatInfo& format, GLuint name, UINT width, UINT height, UINT levels,
+                 DWORD usage, D3DPOOL pool)
+    : DeviceChild(device, 1), usage_(usage), name_(name) {
     // An automatically generated chain shows only level 0 to the program.
     const UINT visible = (usage & D3DUSAGE_AUTOGENMIPMAP) != 0 ? 1 : levels;
+    // Managed and system-memory textures keep a copy of every level, as Direct3D does.
+    const bool keepLockCopies = pool != D3DPOOL_DEFAULT;
     for (UINT i = 0; i < visible; ++i) {
         const UINT w = std::max(1u, width >> i), h = std::max(1u, height >> i);
-        images_.push_back(std::make_unique<Image>(format, w, h, name_, GLint(i), this));
+        images_.push_back(std::make_unique<Image>(format, w, h, name_, GLint(i), this, keepLockCopies));
         surfaces_.push_back(new Surface(device, *this, *images_.back(), usage, pool));
     }
 }
@@ -79,14 +78,7 @@ void Texture::GenerateMipSubLevels() {
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
     D3D9_ENTRY("GetLevelDesc", "%u, %s", level, layer::pointerText(desc));
     if (level >= surfaces_.size() || desc == nullptr) return D3DERR_INVALIDCALL;
-    desc->Format = format_.format;
-    desc->Type = D3DRTYPE_SURFACE;
-    desc->Usage = usage_;
-    desc->Pool = pool_;
-    desc->MultiSampleType = D3DMULTISAMPLE_NONE;
-    desc->MultiSampleQuality = 0;
-    desc->Width = images_[level]->width();
-    desc->Height = images_[level]->height();
+    surfaces_[level]->describe(desc);
     return D3D_OK;
 }
 

@@ -35,21 +35,17 @@ public:
     Surface* level(UINT index) const { return index < surfaces_.size() ? surfaces_[index] : nullptr; }
 
 private:
-    Texture(Device& device, const FormatInfo& format, UINT width, UINT height, UINT levels, DWORD usage,
-            D3DPOOL pool);
+    // name: the GL texture, with storage for `levels` levels.
+    Texture(Device& device, const FormatInfo& format, GLuint name, UINT width, UINT height, UINT levels,
+            DWORD usage, D3DPOOL pool);
     ~Texture() override;
 
-    const FormatInfo& format_;
     DWORD usage_;
-    D3DPOOL pool_;
-    GLuint name_ = 0;
+    GLuint name_;
     std::vector<std::unique_ptr<Image>> images_;
     std::vector<Surface*> surfaces_;
     D3DTEXTUREFILTERTYPE autoGenFilter_ = D3DTEXF_LINEAR;
     bool mipsStale_ = false;
 };
-
-// Full mip chain length for a width × height level 0.
-UINT fullChainLength(UINT width, UINT height);
 
 }  // namespace d3d9gl

@@ -1,6 +1,8 @@
 // Textures, surfaces, render targets and buffers: levels, locks, fills, read-back.
 #include "d3d9_test_support.h"
 
+#include <epoxy/gl.h>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -69,6 +71,87 @@ TEST_F(ResourceTest, LocksArePackedAndKeepContents) {
     ASSERT_EQ(color->LockRect(0, &locked, nullptr, 0), D3D_OK);
     EXPECT_EQ(locked.Pitch, 20);
     color->UnlockRect(0);
+}
+
+// Images beyond GL's largest texture have no storage to give: every creator refuses them.
+TEST_F(ResourceTest, SizesBeyondTheTextureLimitAreRefused) {
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    ASSERT_GT(limit, 0);
+    const UINT over = UINT(limit) + 1;
+    const std::pair<UINT, UINT> sizes[] = {{over, 1}, {1, over}, {0x80000000u, 1}, {0xFFFFFFFFu, 0xFFFFFFFFu}};
+    for (const auto& [width, height] : sizes) {
+        IDirect3DTexture9* texture = reinterpret_cast<IDirect3DTexture9*>(1);
+        EXPECT_EQ(device->CreateTexture(width, height, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+                  D3DERR_INVALIDCALL)
+            << width << "x" << height;
+        EXPECT_EQ(texture, nullptr);
+        for (D3DPOOL pool : {D3DPOOL_SYSTEMMEM, D3DPOOL_DEFAULT}) {
+            IDirect3DSurface9* surface = reinterpret_cast<IDirect3DSurface9*>(1);
+            EXPECT_EQ(device->CreateOffscreenPlainSurface(width, height, D3DFMT_A8R8G8B8, pool, &surface, nullptr),
+                      D3DERR_INVALIDCALL);
+            EXPECT_EQ(surface, nullptr);
+        }
+        IDirect3DSurface9* depth = reinterpret_cast<IDirect3DSurface9*>(1);
+        EXPECT_EQ(device->CreateDepthStencilSurface(width, height, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE, &depth,
+                                                    nullptr),
+                  D3DERR_INVALIDCALL);
+        EXPECT_EQ(depth, nullptr);
+    }
+
+    // At the limit the texture has storage in every level.
+    IDirect3DTexture9* widest = nullptr;
+    ASSERT_EQ(device->CreateTexture(UINT(limit), 1, 0, 0, D3DFMT_A8, D3DPOOL_DEFAULT, &widest, nullptr), D3D_OK);
+    keep(widest);
+    const DWORD levels = widest->GetLevelCount();
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(widest->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD), D3D_OK);
+    std::memset(locked.pBits, 0x5A, size_t(limit));
+    widest->UnlockRect(0);
+    ASSERT_EQ(widest->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(static_cast<uint8_t*>(locked.pBits)[limit - 1], 0x5A);
+    widest->UnlockRect(0);
+    EXPECT_EQ(widest->LockRect(levels - 1, &locked, nullptr, 0), D3D_OK);
+    widest->UnlockRect(levels - 1);
+}
+
+// A level's lock copy may be dropped after its upload (default pool) or kept (managed): either
+// way a lock shows what the texture holds, whoever wrote it last.
+TEST_F(ResourceTest, LocksShowTheLatestContentsInEveryPool) {
+    for (D3DPOOL pool : {D3DPOOL_DEFAULT, D3DPOOL_MANAGED}) {
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(device->CreateTexture(4, 2, 1, 0, D3DFMT_A8R8G8B8, pool, &texture, nullptr), D3D_OK);
+        keep(texture);
+        // Locks level 0, lets `change` write into it, unlocks; returns what the lock showed.
+        auto lockedTexels = [&](DWORD flags, const std::function<void(uint32_t*)>& change) {
+            D3DLOCKED_RECT locked{};
+            EXPECT_EQ(texture->LockRect(0, &locked, nullptr, flags), D3D_OK);
+            auto* bits = static_cast<uint32_t*>(locked.pBits);
+            std::vector<uint32_t> shown(bits, bits + 8);
+            change(bits);
+            texture->UnlockRect(0);
+            return shown;
+        };
+        auto nothing = [](uint32_t*) {};
+        EXPECT_EQ(lockedTexels(0, nothing), std::vector<uint32_t>(8, 0u)) << "new, pool " << pool;
+
+        lockedTexels(D3DLOCK_DISCARD, [](uint32_t* bits) {
+            for (uint32_t i = 0; i < 8; ++i) bits[i] = 0xFF000000u + i;
+        });
+        std::vector<uint32_t> shown = lockedTexels(0, [](uint32_t* bits) { bits[1] = 0x12345678u; });
+        EXPECT_EQ(shown[7], 0xFF000007u) << "after a discarding lock, pool " << pool;
+        shown = lockedTexels(D3DLOCK_READONLY, nothing);
+        EXPECT_EQ(shown[0], 0xFF000000u) << "pool " << pool;
+        EXPECT_EQ(shown[1], 0x12345678u) << "pool " << pool;
+
+        // A fill on the GPU side replaces whatever copy the last lock left.
+        IDirect3DSurface9* level = nullptr;
+        ASSERT_EQ(texture->GetSurfaceLevel(0, &level), D3D_OK);
+        ASSERT_EQ(device->ColorFill(level, nullptr, 0x80402010), D3D_OK);
+        level->Release();
+        EXPECT_EQ(lockedTexels(D3DLOCK_READONLY, nothing), std::vector<uint32_t>(8, 0x80402010u))
+            << "after a fill, pool " << pool;
+    }
 }
 
 TEST_F(ResourceTest, RenderTargetStartsZeroAndReadsBackWhatWasDrawn) {

@@ -1,6 +1,8 @@
 // Texture loading from PNG and JPEG bytes, and the image steps behind it.
 #include "d3dx9_test_support.h"
 
+#include <epoxy/gl.h>
+#include <mip_chain.h>
 #include <texture/image.h>
 #include <trace_capture.h>
 
@@ -120,6 +122,68 @@ TEST_F(TextureLoadTest, DataThatIsNoImageFails) {
     }
 }
 
+void appendBigEndian(std::vector<uint8_t>* out, uint32_t value, int bytes) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) out->push_back(uint8_t(value >> shift));
+}
+
+// A PNG that declares width × height (8-bit RGB) and holds no pixels; stb_image skips CRCs.
+std::vector<uint8_t> pngHeader(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    appendBigEndian(&png, width, 4);
+    appendBigEndian(&png, height, 4);
+    png.insert(png.end(), {8, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0});
+    return png;
+}
+
+// A baseline JPEG up to its frame header: width × height, three components, no tables or scan.
+std::vector<uint8_t> jpegHeader(uint16_t width, uint16_t height) {
+    std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8};
+    appendBigEndian(&jpeg, height, 2);
+    appendBigEndian(&jpeg, width, 2);
+    jpeg.insert(jpeg.end(), {3, 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0, 0xFF, 0xD9});
+    return jpeg;
+}
+
+// The size limit is judged from the header, before any pixel is decoded: a 389 KB PNG of
+// 20000 × 20000 is refused at once instead of decoding 1.6 GB.
+TEST_F(TextureLoadTest, ImagesBeyondTheDecodeLimitAreRefusedFromTheirHeader) {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        d3dx::DecodeResult result;
+    } cases[] = {
+        {"PNG 20000 x 20000", pngHeader(20000, 20000), d3dx::DecodeResult::tooLarge},
+        {"PNG side over the limit", pngHeader(d3dx::kMaxImageSide + 1, 1), d3dx::DecodeResult::tooLarge},
+        {"PNG with too many pixels", pngHeader(16384, 4097), d3dx::DecodeResult::tooLarge},
+        {"JPEG 20000 x 20000", jpegHeader(20000, 20000), d3dx::DecodeResult::tooLarge},
+        {"PNG at the limit without pixels", pngHeader(16384, 4096), d3dx::DecodeResult::damaged},
+    };
+    for (const auto& c : cases) {
+        d3dx::DecodedImage decoded;
+        EXPECT_EQ(d3dx::decodeImage(c.bytes.data(), c.bytes.size(), &decoded), c.result) << c.what;
+        EXPECT_TRUE(decoded.image.pixels.empty()) << c.what;
+        auto* texture = reinterpret_cast<IDirect3DTexture9*>(0x1);
+        EXPECT_EQ(load(c.bytes, &texture, nullptr), D3DXERR_INVALIDDATA) << c.what;
+        EXPECT_EQ(texture, nullptr) << c.what;
+    }
+}
+
+// Explicit sizes go to the device, which refuses what GL cannot hold; nothing is scaled first.
+TEST_F(TextureLoadTest, ExplicitSizesBeyondTheDeviceLimitFail) {
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    const std::vector<uint8_t> image = encoded(false, 2, 2, 3);
+    for (UINT width : {UINT(limit) + 1, 0x80000000u, 0xFFFFFFFEu}) {
+        auto* texture = reinterpret_cast<IDirect3DTexture9*>(0x1);
+        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, image.data(), UINT(image.size()), width, 4, 1, 0,
+                                                      D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_TRIANGLE,
+                                                      D3DX_FILTER_BOX, 0, nullptr, nullptr, &texture),
+                  D3DERR_INVALIDCALL)
+            << width;
+        EXPECT_EQ(texture, nullptr);
+    }
+}
+
 TEST_F(DeviceTest, CreateTextureMakesADeviceTexture) {
     IDirect3DTexture9* texture = nullptr;
     ASSERT_EQ(D3DXCreateTexture(device, 100, 60, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture),
@@ -151,8 +215,8 @@ TEST(TextureImage, HalvingAveragesBlocksAndStopsAtOne) {
     EXPECT_EQ(half.width, 2);
     EXPECT_EQ(half.height, 1);
     EXPECT_EQ(half.pixels, (std::vector<uint8_t>{50, 228}));
-    EXPECT_EQ(d3dx::fullMipCount(1, 1), 1u);
-    EXPECT_EQ(d3dx::fullMipCount(1024, 4), 11u);
+    EXPECT_EQ(d3d9gl::fullChainLength(1, 1), 1u);
+    EXPECT_EQ(d3d9gl::fullChainLength(1024, 4), 11u);
     EXPECT_EQ(d3dx::roundUpToPowerOfTwo(1366), 2048u);
     EXPECT_EQ(d3dx::roundUpToPowerOfTwo(512), 512u);
 }

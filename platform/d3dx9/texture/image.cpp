@@ -6,44 +6,70 @@
 
 namespace d3dx {
 
+namespace {
+
+// Where a destination texel reads along one axis: two source texels and the second's weight.
+struct Tap {
+    int low;
+    int high;
+    float weight;
+};
+
+std::vector<Tap> tapsFor(int destinationSize, int sourceSize) {
+    std::vector<Tap> taps(static_cast<size_t>(destinationSize));
+    for (int i = 0; i < destinationSize; ++i) {
+        const float s = (i + 0.5f) * float(sourceSize) / float(destinationSize) - 0.5f;
+        const float clamped = std::clamp(s, 0.0f, float(sourceSize - 1));
+        const int low = std::min(int(clamped), sourceSize - 1);
+        taps[size_t(i)] = Tap{low, std::min(low + 1, sourceSize - 1), clamped - float(low)};
+    }
+    return taps;
+}
+
+// One source row scaled to the destination width, channel values as floats.
+void scaleRow(const uint8_t* row, int channels, const std::vector<Tap>& columns, float* out) {
+    for (const Tap& tap : columns) {
+        const uint8_t* low = row + size_t(tap.low) * channels;
+        const uint8_t* high = row + size_t(tap.high) * channels;
+        for (int c = 0; c < channels; ++c) *out++ = float(low[c]) + (float(high[c]) - float(low[c])) * tap.weight;
+    }
+}
+
+}  // namespace
+
 UINT roundUpToPowerOfTwo(UINT value) {
     UINT result = 1;
     while (result < value && result < 0x80000000u) result <<= 1;
     return result;
 }
 
-UINT fullMipCount(UINT width, UINT height) {
-    UINT levels = 1;
-    for (UINT size = std::max(width, height); size > 1; size >>= 1) ++levels;
-    return levels;
-}
-
-Image resized(const Image& image, int width, int height) {
+Image resized(Image image, int width, int height) {
     if (image.width == width && image.height == height) return image;
-    Image out{width, height, image.channels, std::vector<uint8_t>(size_t(width) * height * image.channels)};
-    auto sourceCoordinate = [](int destination, int destinationSize, int sourceSize, int* low, float* weight) {
-        const float s = (destination + 0.5f) * float(sourceSize) / float(destinationSize) - 0.5f;
-        const float clamped = std::clamp(s, 0.0f, float(sourceSize - 1));
-        *low = std::min(int(clamped), sourceSize - 1);
-        *weight = clamped - float(*low);
+    const int channels = image.channels;
+    const size_t sourcePitch = size_t(image.width) * channels;
+    const size_t rowLength = size_t(width) * channels;
+    const std::vector<Tap> columns = tapsFor(width, image.width);
+    const std::vector<Tap> rows = tapsFor(height, image.height);
+    // The two source rows a destination row blends, scaled; rows y and y + 1 use different slots.
+    std::vector<float> scaled[2] = {std::vector<float>(rowLength), std::vector<float>(rowLength)};
+    int scaledRow[2] = {-1, -1};
+    auto scaledSourceRow = [&](int y) {
+        const int slot = y & 1;
+        if (scaledRow[slot] != y) {
+            scaleRow(&image.pixels[size_t(y) * sourcePitch], channels, columns, scaled[slot].data());
+            scaledRow[slot] = y;
+        }
+        return scaled[slot].data();
     };
+    Image out{width, height, channels, std::vector<uint8_t>(rowLength * size_t(height))};
     for (int y = 0; y < height; ++y) {
-        int y0;
-        float fy;
-        sourceCoordinate(y, height, image.height, &y0, &fy);
-        const int y1 = std::min(y0 + 1, image.height - 1);
-        for (int x = 0; x < width; ++x) {
-            int x0;
-            float fx;
-            sourceCoordinate(x, width, image.width, &x0, &fx);
-            const int x1 = std::min(x0 + 1, image.width - 1);
-            for (int c = 0; c < image.channels; ++c) {
-                auto at = [&](int px, int py) { return float(image.pixels[(size_t(py) * image.width + px) * image.channels + c]); };
-                const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
-                const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
-                const float value = top + (bottom - top) * fy;
-                out.pixels[(size_t(y) * width + x) * image.channels + c] = uint8_t(std::lround(value));
-            }
+        const Tap& tap = rows[size_t(y)];
+        const float* top = scaledSourceRow(tap.low);
+        const float* bottom = scaledSourceRow(tap.high);
+        uint8_t* destination = &out.pixels[size_t(y) * rowLength];
+        for (size_t i = 0; i < rowLength; ++i) {
+            const float value = top[i] + (bottom[i] - top[i]) * tap.weight;
+            destination[i] = uint8_t(int(double(value) + 0.5));  // lround, as the value is never negative
         }
     }
     return out;
@@ -52,25 +78,28 @@ Image resized(const Image& image, int width, int height) {
 Image halved(const Image& image) {
     const int width = std::max(1, image.width / 2);
     const int height = std::max(1, image.height / 2);
-    Image out{width, height, image.channels, std::vector<uint8_t>(size_t(width) * height * image.channels)};
-    const int stepX = image.width > 1 ? 2 : 1;
-    const int stepY = image.height > 1 ? 2 : 1;
+    const int channels = image.channels;
+    Image out{width, height, channels, std::vector<uint8_t>(size_t(width) * height * channels)};
+    // A side of 1 reads its one texel twice, which leaves the rounded mean unchanged.
+    const size_t nextColumn = image.width > 1 ? size_t(channels) : 0;
+    const size_t nextRow = image.height > 1 ? size_t(image.width) * channels : 0;
+    const size_t stepX = image.width > 1 ? 2 : 1;
+    const size_t stepY = image.height > 1 ? 2 : 1;
+    uint8_t* destination = out.pixels.data();
     for (int y = 0; y < height; ++y) {
+        const uint8_t* row = &image.pixels[size_t(y) * stepY * image.width * channels];
         for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < image.channels; ++c) {
-                int sum = 0;
-                for (int dy = 0; dy < stepY; ++dy)
-                    for (int dx = 0; dx < stepX; ++dx)
-                        sum += image.pixels[(size_t(y * stepY + dy) * image.width + x * stepX + dx) * image.channels + c];
-                const int count = stepX * stepY;
-                out.pixels[(size_t(y) * width + x) * image.channels + c] = uint8_t((sum + count / 2) / count);
+            const uint8_t* block = row + size_t(x) * stepX * channels;
+            for (int c = 0; c < channels; ++c) {
+                const int sum = block[c] + block[c + nextColumn] + block[c + nextRow] + block[c + nextRow + nextColumn];
+                *destination++ = uint8_t((sum + 2) / 4);
             }
         }
     }
     return out;
 }
 
-Image withChannels(const Image& image, int channels) {
+Image withChannels(Image image, int channels) {
     if (image.channels == channels) return image;
     Image out{image.width, image.height, channels, {}};
     const size_t count = size_t(image.width) * image.height;
@@ -86,6 +115,15 @@ Image withChannels(const Image& image, int channels) {
         }
     }
     return out;
+}
+
+bool forEachMipLevel(Image level0, UINT count, const std::function<bool(const Image& level, UINT index)>& take) {
+    Image level = std::move(level0);
+    for (UINT i = 0; i < count; ++i) {
+        if (i > 0) level = halved(level);
+        if (!take(level, i)) return false;
+    }
+    return true;
 }
 
 void packTexels(const Image& image, D3DFORMAT format, uint8_t* destination, int pitch) {

@@ -4,6 +4,7 @@
 #include <d3dx9.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace d3dx {
@@ -22,18 +23,29 @@ struct DecodedImage {
     D3DXIMAGE_FILEFORMAT fileFormat = D3DXIFF_PNG;
 };
 
-// PNG and JPEG. False for anything else or for damaged data.
-bool decodeImage(const void* data, size_t size, DecodedImage* decoded);
+// The largest image decoded, judged from its header before any pixel is decoded: a side of
+// at most kMaxImageSide and at most kMaxImagePixels pixels (256 MiB as RGBA).
+constexpr int kMaxImageSide = 16384;
+constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
+
+enum class DecodeResult { decoded, notAnImage, tooLarge, damaged };
+
+// PNG and JPEG: notAnImage for any other kind of data.
+DecodeResult decodeImage(const void* data, size_t size, DecodedImage* decoded);
 
 UINT roundUpToPowerOfTwo(UINT value);
-UINT fullMipCount(UINT width, UINT height);
 
-// Bilinear (tent) scaling with pixel centres at half-integers.
-Image resized(const Image& image, int width, int height);
+// Bilinear (tent) scaling with pixel centres at half-integers; the image itself when it
+// already has the size.
+Image resized(Image image, int width, int height);
 // The next mip level: each texel the mean of a 2 × 2 block (2 × 1 once a side is 1).
 Image halved(const Image& image);
 // The same picture with 1 or 4 channels (grey becomes R = G = B, alpha 1; colour becomes luminance).
-Image withChannels(const Image& image, int channels);
+Image withChannels(Image image, int channels);
+
+// Calls `take` with level 0 and each of the next `count - 1` halvings, in order; stops at
+// the first call that returns false, and then returns false.
+bool forEachMipLevel(Image level0, UINT count, const std::function<bool(const Image& level, UINT index)>& take);
 
 // Texels in a texture format: L8 one byte, A8R8G8B8 bytes B, G, R, A, X8R8G8B8 with A = 255.
 void packTexels(const Image& image, D3DFORMAT format, uint8_t* destination, int pitch);

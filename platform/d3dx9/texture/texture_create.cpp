@@ -1,6 +1,8 @@
 // D3DXCreateTexture and D3DXCreateTextureFromFileInMemoryEx on the device's textures.
-#include <services/call_text.h>
+#include "../../d3d9/mip_chain.h"
 #include "image.h"
+
+#include <services/call_text.h>
 
 #include <algorithm>
 
@@ -16,19 +18,20 @@ UINT sizeFor(UINT requested, int imageSize) {
     return requested == D3DX_DEFAULT || requested == 0 ? d3dx::roundUpToPowerOfTwo(UINT(imageSize)) : requested;
 }
 
-// Level 0 scaled to the texture, then one halving per level.
-HRESULT fillLevels(IDirect3DTexture9* texture, Image level, D3DFORMAT format) {
-    const UINT levels = texture->GetLevelCount();
-    for (UINT i = 0; i < levels; ++i) {
-        if (i > 0) level = d3dx::halved(level);
+// Level 0 scaled to the texture, then one halving per level. Each level is written whole, so
+// its lock discards the old contents rather than reading them back.
+HRESULT fillLevels(IDirect3DTexture9* texture, Image level0, D3DFORMAT format) {
+    HRESULT hr = D3D_OK;
+    d3dx::forEachMipLevel(std::move(level0), texture->GetLevelCount(), [&](const Image& level, UINT index) {
         D3DLOCKED_RECT locked{};
-        const HRESULT hr = texture->LockRect(i, &locked, nullptr, 0);
-        if (FAILED(hr)) return hr;
-        if (locked.pBits == nullptr) return D3DERR_INVALIDCALL;
+        hr = texture->LockRect(index, &locked, nullptr, D3DLOCK_DISCARD);
+        if (SUCCEEDED(hr) && locked.pBits == nullptr) hr = D3DERR_INVALIDCALL;
+        if (FAILED(hr)) return false;
         d3dx::packTexels(level, format, static_cast<uint8_t*>(locked.pBits), locked.Pitch);
-        texture->UnlockRect(i);
-    }
-    return D3D_OK;
+        texture->UnlockRect(index);
+        return true;
+    });
+    return hr;
 }
 
 }  // namespace
@@ -71,29 +74,31 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPC
     if (device == nullptr) return D3DERR_INVALIDCALL;
 
     d3dx::DecodedImage decoded;
-    if (!d3dx::decodeImage(srcData, srcDataSize, &decoded)) return D3DXERR_INVALIDDATA;
+    if (d3dx::decodeImage(srcData, srcDataSize, &decoded) != d3dx::DecodeResult::decoded) return D3DXERR_INVALIDDATA;
     const D3DFORMAT textureFormat = format == D3DFMT_UNKNOWN ? decoded.format : format;
     if (!supportedFormat(textureFormat)) return D3DERR_INVALIDCALL;
 
+    const UINT imageWidth = UINT(decoded.image.width), imageHeight = UINT(decoded.image.height);
     const UINT textureWidth = sizeFor(width, decoded.image.width);
     const UINT textureHeight = sizeFor(height, decoded.image.height);
-    const UINT fullChain = d3dx::fullMipCount(textureWidth, textureHeight);
+    const UINT fullChain = d3d9gl::fullChainLength(textureWidth, textureHeight);
     const UINT levels = mipLevels == 0 || mipLevels == D3DX_DEFAULT ? fullChain : std::min(mipLevels, fullChain);
 
+    // The device refuses sizes beyond its limit before any pixel is scaled.
     IDirect3DTexture9* created = nullptr;
     HRESULT hr = device->CreateTexture(textureWidth, textureHeight, levels, usage, textureFormat, pool, &created,
                                        nullptr);
     if (FAILED(hr)) return hr;
-    const Image level0 = d3dx::resized(d3dx::withChannels(decoded.image, textureFormat == D3DFMT_L8 ? 1 : 4),
-                                       int(textureWidth), int(textureHeight));
-    hr = fillLevels(created, level0, textureFormat);
+    Image level0 = d3dx::resized(d3dx::withChannels(std::move(decoded.image), textureFormat == D3DFMT_L8 ? 1 : 4),
+                                 int(textureWidth), int(textureHeight));
+    hr = fillLevels(created, std::move(level0), textureFormat);
     if (FAILED(hr)) {
         created->Release();
         return hr;
     }
     if (srcInfo != nullptr) {
-        srcInfo->Width = UINT(decoded.image.width);
-        srcInfo->Height = UINT(decoded.image.height);
+        srcInfo->Width = imageWidth;
+        srcInfo->Height = imageHeight;
         srcInfo->Depth = 1;
         srcInfo->MipLevels = 1;
         srcInfo->Format = decoded.format;
