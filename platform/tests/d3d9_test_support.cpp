@@ -1,32 +1,8 @@
 #include "d3d9_test_support.h"
 
-#include <headless_device.h>
-
 #include <cstring>
 
 namespace d3d9test {
-
-void DeviceTest::SetUp() {
-    layertest::resetLayer();
-    ASSERT_EQ(layertest::createHeadlessDevice(kWidth, kHeight, &d3d, &device), D3D_OK);
-}
-
-void DeviceTest::TearDown() {
-    layertest::resetLayer();
-    for (IUnknown* object : owned) object->Release();
-    owned.clear();
-    layertest::releaseHeadlessDevice(&d3d, &device);
-}
-
-std::vector<uint32_t> DeviceTest::backBuffer() {
-    UINT w = 0, h = 0;
-    std::vector<uint32_t> pixels = layer::readBackBuffer(device, &w, &h);
-    EXPECT_EQ(w, kWidth);
-    EXPECT_EQ(h, kHeight);
-    return pixels;
-}
-
-uint32_t DeviceTest::pixel(UINT x, UINT y) { return backBuffer().at(size_t(y) * kWidth + x); }
 
 void DeviceTest::drawQuad(float x0, float y0, float x1, float y1, float z, D3DCOLOR color) {
     const ColoredVertex v[6] = {{x0, y0, z, color}, {x0, y1, z, color}, {x1, y1, z, color},

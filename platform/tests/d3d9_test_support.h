@@ -5,6 +5,7 @@
 #pragma once
 
 #include <d3d9.h>
+#include <device_test.h>
 #include <layer/d3d9_testing.h>
 #include <layer/trace.h>
 
@@ -15,8 +16,8 @@
 
 namespace d3d9test {
 
-constexpr UINT kWidth = 64;
-constexpr UINT kHeight = 32;
+constexpr UINT kWidth = layertest::kDeviceWidth;
+constexpr UINT kHeight = layertest::kDeviceHeight;
 
 struct TexturedVertex {
     float x, y, z, u, v;
@@ -26,14 +27,9 @@ struct ColoredVertex {
     D3DCOLOR color;
 };
 
-class DeviceTest : public ::testing::Test {
+// The layer's device fixture with drawing helpers.
+class DeviceTest : public layertest::DeviceTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // 0xAARRGGBB of the back buffer at column x, row y (row 0 = top).
-    uint32_t pixel(UINT x, UINT y);
-    std::vector<uint32_t> backBuffer();
     // Two triangles covering the clip rectangle [x0, x1] × [y0, y1] at depth z.
     void drawQuad(float x0, float y0, float x1, float y1, float z, D3DCOLOR color);
     void drawTexturedQuad(float x0, float y0, float x1, float y1);
@@ -44,15 +40,6 @@ protected:
     IDirect3DSurface9* useRenderTarget(DWORD index, D3DFORMAT format = D3DFMT_A8R8G8B8);
     // 0xAARRGGBB of a four-byte colour surface at column x, row y.
     uint32_t surfacePixel(IDirect3DSurface9* surface, UINT x, UINT y);
-    template <class T>
-    T* keep(T* object) {
-        owned.push_back(object);
-        return object;
-    }
-
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
-    std::vector<IUnknown*> owned;
 };
 
 }  // namespace d3d9test

@@ -1,20 +1,8 @@
 #include "d3dx9_test_support.h"
 
-#include <headless_device.h>
-
 namespace d3dx9test {
 
 std::string dataPath(const std::string& name) { return std::string(D3DX9_TEST_DATA) + "/" + name; }
-
-void DeviceTest::SetUp() {
-    layertest::resetLayer();
-    ASSERT_EQ(layertest::createHeadlessDevice(kWidth, kHeight, &d3d, &device), D3D_OK);
-}
-
-void DeviceTest::TearDown() {
-    layertest::resetLayer();
-    layertest::releaseHeadlessDevice(&d3d, &device);
-}
 
 ID3DXEffect* DeviceTest::compile(const std::string& source, std::string* errors) {
     ID3DXEffect* effect = nullptr;
@@ -29,13 +17,6 @@ ID3DXEffect* DeviceTest::compile(const std::string& source, std::string* errors)
     else
         EXPECT_NE(effect, nullptr) << text;
     return effect;
-}
-
-uint32_t DeviceTest::pixel(UINT x, UINT y) {
-    UINT w = 0, h = 0;
-    const std::vector<uint32_t> pixels = layer::readBackBuffer(device, &w, &h);
-    EXPECT_EQ(w, kWidth);
-    return pixels.at(size_t(y) * w + x);
 }
 
 std::string bufferText(ID3DXBuffer* buffer) {

@@ -13,13 +13,15 @@ fail() {
     exit 1
 }
 
-# start <mode>: the probe in the background, once it has its window; sets $pid and $started.
+# start <mode>: the probe in the background until it has its window; sets $pid, and $started then.
 start() {
     "$probe" "$1" > "$out/output" 2>&1 &
     pid=$!
-    started=$(date +%s)
     for _ in $(seq 100); do
-        grep -q '^ready$' "$out/output" && return
+        if grep -q '^ready$' "$out/output"; then
+            started=$(date +%s)
+            return
+        fi
         sleep 0.1
     done
     fail "the $1 probe did not get ready"
