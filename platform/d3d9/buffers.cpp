@@ -61,7 +61,7 @@ D3DRESOURCETYPE Buffer<Interface, Desc>::GetType() {
 
 template <class Interface, class Desc>
 HRESULT Buffer<Interface, Desc>::Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) {
-    D3D9_ENTRY("Lock", "%u, %u, %s, %s", offsetToLock, sizeToLock, pointerText(data), lockFlags(flags).c_str());
+    D3D9_ENTRY("Lock", "%u, %u, %s, %s", offsetToLock, sizeToLock, layer::pointerText(data), layer::lockFlags(flags).c_str());
     return storage_.lock(offsetToLock, sizeToLock, data, flags);
 }
 
@@ -74,7 +74,7 @@ HRESULT Buffer<Interface, Desc>::Unlock() {
 
 template <class Interface, class Desc>
 HRESULT Buffer<Interface, Desc>::GetDesc(Desc* desc) {
-    D3D9_ENTRY("GetDesc", "%s", pointerText(desc));
+    D3D9_ENTRY("GetDesc", "%s", layer::pointerText(desc));
     if (desc == nullptr) return D3DERR_INVALIDCALL;
     *desc = desc_;
     return D3D_OK;

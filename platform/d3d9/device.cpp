@@ -105,15 +105,6 @@ Device::~Device() {
     context_.reset();
 }
 
-ULONG Device::AddRef() { return ++refs_; }
-
-ULONG Device::Release() {
-    if (refs_ == 0) return 0;
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 IDirect3DVertexBuffer9* Device::streamSource(UINT stream) const {
     return stream < streams_.size() ? streams_[stream].buffer : nullptr;
 }

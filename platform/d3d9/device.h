@@ -9,6 +9,8 @@
 #include "gl_state.h"
 #include "state_record.h"
 
+#include <layer/com_object.h>
+
 #include <array>
 #include <map>
 #include <memory>
@@ -24,14 +26,11 @@ struct VertexLayout;
 
 constexpr DWORD kRenderTargetCount = 4;
 
-class Device final : public IDirect3DDevice9 {
+class Device final : public layer::ComObject<IDirect3DDevice9> {
 public:
     // Creates the context, the back buffer and the automatic depth-stencil surface.
     // Writes the presentation values it settled on back into *parameters.
     static HRESULT create(HWND window, D3DPRESENT_PARAMETERS* parameters, Device** device);
-
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // Frame
     HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
@@ -126,7 +125,6 @@ private:
     HRESULT prepareDraw(bool userStream0);
     void clearRect(DWORD flags, D3DCOLOR color, float z, DWORD stencil, LONG x, LONG y, LONG w, LONG h);
 
-    ULONG refs_ = 1;
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<GlState> glState_;
     std::unique_ptr<GlBindings> glBindings_;

@@ -5,32 +5,24 @@
 
 namespace d3d9gl {
 
-ChildCounts::ChildCounts(Device& device, ULONG initialRefs) : device_(device), refs_(initialRefs) {
-    if (refs_ > 0) device_.AddRef();
-    if (refs_ == 0) bindings_ = 1;
+ChildCounts::ChildCounts(Device& device, ULONG initialRefs) : RefCount(initialRefs), device_(device) {
+    if (initialRefs > 0) device_.AddRef();
+    if (initialRefs == 0) bindings_ = 1;
 }
 
-ULONG ChildCounts::addRef() {
-    if (refs_++ == 0) device_.AddRef();
-    return refs_;
-}
+void ChildCounts::revived() { device_.AddRef(); }
 
-ULONG ChildCounts::release() {
-    if (refs_ == 0) return 0;
-    const ULONG left = --refs_;
-    if (left == 0) {
-        Device& device = device_;
-        if (bindings_ == 0) {
-            device.makeCurrent();
-            destroy();
-        }
-        device.Release();
+void ChildCounts::lastReleased() {
+    Device& device = device_;
+    if (bindings_ == 0) {
+        device.makeCurrent();
+        destroy();
     }
-    return left;
+    device.Release();
 }
 
 HRESULT ChildCounts::getDevice(IDirect3DDevice9** device) {
-    D3D9_ENTRY("GetDevice", "%s", pointerText(device));
+    D3D9_ENTRY("GetDevice", "%s", layer::pointerText(device));
     if (device == nullptr) return D3DERR_INVALIDCALL;
     *device = &device_;
     (*device)->AddRef();
@@ -41,7 +33,7 @@ void ChildCounts::bind() { ++bindings_; }
 
 void ChildCounts::unbind() {
     if (bindings_ == 0) return;
-    if (--bindings_ == 0 && refs_ == 0) {
+    if (--bindings_ == 0 && references() == 0) {
         device_.makeCurrent();
         destroy();
     }

@@ -1,51 +1,47 @@
 // Reference counting of the device's children, and the GetDevice they share.
 //
-// Public references (AddRef/Release) hold a reference on the device while there are any,
-// so the device outlives every child the program still holds. Internal bindings (the
-// device's current render targets, textures, buffers) keep a child alive without touching
-// the device's count. A child is deleted when both reach zero; a Release below zero is
-// ignored.
+// The public count follows the layer's one rule (layer::RefCount). While it is above zero
+// the child holds a reference on the device, so the device outlives every child the
+// program still holds. Internal bindings (the device's current render targets, textures,
+// buffers) keep a child alive without touching the device's count. A child is deleted
+// when both reach zero.
 #pragma once
 
 #include <d3d9.h>
+#include <layer/com_object.h>
 
 namespace d3d9gl {
 
 class Device;
 
-class ChildCounts {
+class ChildCounts : public layer::RefCount {
 public:
-    ChildCounts(const ChildCounts&) = delete;
-    ChildCounts& operator=(const ChildCounts&) = delete;
-
     Device& device() const { return device_; }
-    ULONG publicRefs() const { return refs_; }
     virtual void bind();
     virtual void unbind();
 
 protected:
     // initialRefs 1: handed to the program; 0: created bound by the device itself.
     ChildCounts(Device& device, ULONG initialRefs);
-    virtual ~ChildCounts() = default;
+    ~ChildCounts() override = default;
 
-    ULONG addRef();
-    ULONG release();
     // GetDevice of every child: the device, with a reference added.
     HRESULT getDevice(IDirect3DDevice9** device);
 
 private:
+    void revived() override;
+    void lastReleased() override;
     virtual void destroy() = 0;
 
     Device& device_;
-    ULONG refs_ = 0;
     ULONG bindings_ = 0;
 };
 
 template <class Interface>
 class DeviceChild : public Interface, public ChildCounts {
 public:
-    ULONG AddRef() override { return addRef(); }
-    ULONG Release() override { return release(); }
+    ULONG AddRef() override { return addReference(); }
+    ULONG Release() override { return releaseReference(); }
     HRESULT GetDevice(IDirect3DDevice9** device) override { return getDevice(device); }
 
 protected:

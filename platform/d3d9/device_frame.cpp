@@ -10,8 +10,8 @@ namespace d3d9gl {
 
 HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
                         const RGNDATA* dirtyRegion) {
-    D3D9_ENTRY("Present", "%s, %s, %s, %s", pointerText(sourceRect), pointerText(destRect),
-               pointerText(destWindowOverride), pointerText(dirtyRegion));
+    D3D9_ENTRY("Present", "%s, %s, %s, %s", layer::pointerText(sourceRect), layer::pointerText(destRect),
+               layer::pointerText(destWindowOverride), layer::pointerText(dirtyRegion));
     makeCurrent();
     context_->present(presentFramebuffer_, backBuffer_->image().width(), backBuffer_->image().height());
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -34,7 +34,7 @@ HRESULT Device::EndScene() {
 }
 
 HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
-    D3D9_ENTRY("Clear", "%u, %s, %s, 0x%08X, %g, %u", count, pointerText(rects), clearFlags(flags).c_str(), color, z,
+    D3D9_ENTRY("Clear", "%u, %s, %s, 0x%08X, %g, %u", count, layer::pointerText(rects), layer::clearFlags(flags).c_str(), color, z,
                stencil);
     if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 && depthStencil_ == nullptr) return D3DERR_INVALIDCALL;
     if (count > 0 && rects == nullptr) return D3DERR_INVALIDCALL;
@@ -88,7 +88,7 @@ void Device::clearRect(DWORD flags, D3DCOLOR color, float z, DWORD stencil, LONG
 }
 
 HRESULT Device::SetViewport(const D3DVIEWPORT9* viewport) {
-    D3D9_ENTRY("SetViewport", "%s", pointerText(viewport));
+    D3D9_ENTRY("SetViewport", "%s", layer::pointerText(viewport));
     if (viewport == nullptr) return D3DERR_INVALIDCALL;
     const Image& target = renderTargets_[0]->image();
     if (uint64_t(viewport->X) + viewport->Width > target.width() ||
@@ -100,7 +100,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT9* viewport) {
 }
 
 HRESULT Device::GetViewport(D3DVIEWPORT9* viewport) {
-    D3D9_ENTRY("GetViewport", "%s", pointerText(viewport));
+    D3D9_ENTRY("GetViewport", "%s", layer::pointerText(viewport));
     if (viewport == nullptr) return D3DERR_INVALIDCALL;
     *viewport = viewport_;
     return D3D_OK;

@@ -5,23 +5,14 @@
 namespace d3d9gl {
 namespace {
 
-class Direct3D final : public IDirect3D9 {
+class Direct3D final : public layer::ComObject<IDirect3D9> {
 public:
-    ULONG AddRef() override { return ++refs_; }
-
-    ULONG Release() override {
-        if (refs_ == 0) return 0;
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
-
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
                          D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override {
         D3D9_ENTRY("CreateDevice", "%u, %s, %s, %s, %s, %s", adapter,
                    deviceType == D3DDEVTYPE_HAL ? "D3DDEVTYPE_HAL" : std::to_string(deviceType).c_str(),
-                   pointerText(focusWindow), createFlags(behaviorFlags).c_str(), pointerText(parameters),
-                   pointerText(device));
+                   layer::pointerText(focusWindow), layer::createFlags(behaviorFlags).c_str(), layer::pointerText(parameters),
+                   layer::pointerText(device));
         if (device == nullptr) return D3DERR_INVALIDCALL;
         *device = nullptr;
         if (parameters == nullptr || adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;
@@ -35,7 +26,6 @@ public:
 
 private:
     ~Direct3D() override = default;
-    ULONG refs_ = 1;
 };
 
 }  // namespace

@@ -37,7 +37,7 @@ D3DRESOURCETYPE Surface::GetType() {
 }
 
 HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
-    D3D9_ENTRY("GetDesc", "%s", pointerText(desc));
+    D3D9_ENTRY("GetDesc", "%s", layer::pointerText(desc));
     if (desc == nullptr) return D3DERR_INVALIDCALL;
     describe(desc);
     return D3D_OK;
@@ -55,7 +55,7 @@ void Surface::describe(D3DSURFACE_DESC* desc) const {
 }
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
-    D3D9_ENTRY("LockRect", "%s, %s, %s", pointerText(lockedRect), pointerText(rect), lockFlags(flags).c_str());
+    D3D9_ENTRY("LockRect", "%s, %s, %s", layer::pointerText(lockedRect), layer::pointerText(rect), layer::lockFlags(flags).c_str());
     device().makeCurrent();
     return lockImage(*image_, lockedRect, rect, flags);
 }

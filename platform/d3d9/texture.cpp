@@ -56,7 +56,7 @@ DWORD Texture::GetLevelCount() {
 }
 
 HRESULT Texture::SetAutoGenFilterType(D3DTEXTUREFILTERTYPE filterType) {
-    D3D9_ENTRY("SetAutoGenFilterType", "%s", filterName(filterType).c_str());
+    D3D9_ENTRY("SetAutoGenFilterType", "%s", layer::filterName(filterType).c_str());
     if (filterType == D3DTEXF_NONE || filterType > D3DTEXF_ANISOTROPIC) return D3DERR_INVALIDCALL;
     autoGenFilter_ = filterType;
     return D3D_OK;
@@ -76,14 +76,14 @@ void Texture::GenerateMipSubLevels() {
 }
 
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
-    D3D9_ENTRY("GetLevelDesc", "%u, %s", level, pointerText(desc));
+    D3D9_ENTRY("GetLevelDesc", "%u, %s", level, layer::pointerText(desc));
     if (level >= surfaces_.size() || desc == nullptr) return D3DERR_INVALIDCALL;
     surfaces_[level]->describe(desc);
     return D3D_OK;
 }
 
 HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {
-    D3D9_ENTRY("GetSurfaceLevel", "%u, %s", level, pointerText(surface));
+    D3D9_ENTRY("GetSurfaceLevel", "%u, %s", level, layer::pointerText(surface));
     if (surface == nullptr) return D3DERR_INVALIDCALL;
     *surface = nullptr;
     if (level >= surfaces_.size()) return D3DERR_INVALIDCALL;
@@ -93,8 +93,8 @@ HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {
 }
 
 HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
-    D3D9_ENTRY("LockRect", "%u, %s, %s, %s", level, pointerText(lockedRect), pointerText(rect),
-               lockFlags(flags).c_str());
+    D3D9_ENTRY("LockRect", "%u, %s, %s, %s", level, layer::pointerText(lockedRect), layer::pointerText(rect),
+               layer::lockFlags(flags).c_str());
     if (level >= images_.size()) {
         if (lockedRect != nullptr) lockedRect->pBits = nullptr;
         return D3DERR_INVALIDCALL;

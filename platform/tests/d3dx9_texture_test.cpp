@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <mip_chain.h>
 #include <texture/image.h>
+#include <trace_capture.h>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -193,6 +194,19 @@ TEST_F(DeviceTest, CreateTextureMakesADeviceTexture) {
     EXPECT_EQ(desc.Height, 60u);
     EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
     texture->Release();
+}
+
+TEST_F(DeviceTest, D3DXAndTheDeviceTraceArgumentsAlike) {
+    IDirect3DTexture9* texture = nullptr;
+    const std::vector<std::string> trace = layertest::traceOf([&] {
+        D3DXCreateTexture(device, 100, 60, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture);
+    });
+    const std::vector<std::string> expected = {
+        "D3DXCreateTexture(100, 60, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT)",
+        "CreateTexture(100, 60, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, ptr, NULL)",
+    };
+    EXPECT_EQ(trace, expected);
+    if (texture != nullptr) texture->Release();
 }
 
 TEST(TextureImage, HalvingAveragesBlocksAndStopsAtOne) {

@@ -9,10 +9,4 @@ ID3DXBuffer* Buffer::fromText(const std::string& text) {
     return buffer;
 }
 
-ULONG Buffer::Release() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
 }  // namespace d3dx

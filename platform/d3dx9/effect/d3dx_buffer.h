@@ -2,20 +2,18 @@
 #pragma once
 
 #include <d3dx9.h>
+#include <layer/com_object.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
 namespace d3dx {
 
-class Buffer final : public ID3DXBuffer {
+class Buffer final : public layer::ComObject<ID3DXBuffer> {
 public:
     // The text and a terminating NUL.
     static ID3DXBuffer* fromText(const std::string& text);
 
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override;
     LPVOID GetBufferPointer() override { return bytes_.data(); }
     DWORD GetBufferSize() override { return DWORD(bytes_.size()); }
 
@@ -23,7 +21,6 @@ private:
     Buffer() = default;
     ~Buffer() override = default;
 
-    std::atomic<ULONG> references_{1};
     std::vector<char> bytes_;
 };
 

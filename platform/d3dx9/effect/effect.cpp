@@ -1,7 +1,7 @@
 #include "effect.h"
 
 #include "../../d3d9/gl_bindings.h"
-#include "../call_text.h"
+#include <services/call_text.h>
 #include "../fx/glsl_source.h"
 
 #include <algorithm>
@@ -50,14 +50,6 @@ Effect::~Effect() {
     device_->Release();
 }
 
-ULONG Effect::AddRef() { return ++references_; }
-
-ULONG Effect::Release() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT Effect::GetDevice(IDirect3DDevice9** device) {
     if (device == nullptr) return D3DERR_INVALIDCALL;
     device_->AddRef();
@@ -67,7 +59,7 @@ HRESULT Effect::GetDevice(IDirect3DDevice9** device) {
 
 HRESULT Effect::SetTechnique(D3DXHANDLE name) {
     HRESULT hr;
-    if (faulted("SetTechnique", [&] { return quoted(name); }, &hr)) return hr;
+    if (layer::faulted("SetTechnique", [&] { return layer::quoted(name); }, &hr)) return hr;
     if (name == nullptr) return D3DERR_INVALIDCALL;
     for (size_t i = 0; i < model_.techniques.size(); ++i) {
         if (model_.techniques[i].name == name) {
@@ -85,7 +77,7 @@ D3DXHANDLE Effect::GetCurrentTechnique() {
 
 HRESULT Effect::Begin(UINT* passes, DWORD flags) {
     HRESULT hr;
-    if (faulted("Begin", [&] { return pointer(passes) + ", " + std::to_string(flags); }, &hr)) return hr;
+    if (layer::faulted("Begin", [&] { return layer::pointer(passes) + ", " + std::to_string(flags); }, &hr)) return hr;
     if (begunTechnique_ >= 0) return D3DERR_INVALIDCALL;
     begunTechnique_ = currentTechnique_;
     const fx::TechniqueDecl& begun = technique(begunTechnique_);
@@ -109,7 +101,7 @@ HRESULT Effect::Begin(UINT* passes, DWORD flags) {
 
 HRESULT Effect::BeginPass(UINT pass) {
     HRESULT hr;
-    if (faulted("BeginPass", [&] { return std::to_string(pass); }, &hr)) return hr;
+    if (layer::faulted("BeginPass", [&] { return std::to_string(pass); }, &hr)) return hr;
     if (begunTechnique_ < 0 || openPass_ >= 0 || pass >= technique(begunTechnique_).passes.size())
         return D3DERR_INVALIDCALL;
     for (const fx::StateAssignment& assignment : technique(begunTechnique_).passes[pass].states)
@@ -128,14 +120,14 @@ void Effect::commit() {
 
 HRESULT Effect::CommitChanges() {
     HRESULT hr;
-    if (faulted("CommitChanges", [] { return std::string(); }, &hr)) return hr;
+    if (layer::faulted("CommitChanges", [] { return std::string(); }, &hr)) return hr;
     if (openPass_ >= 0) commit();
     return D3D_OK;
 }
 
 HRESULT Effect::EndPass() {
     HRESULT hr;
-    if (faulted("EndPass", [] { return std::string(); }, &hr)) return hr;
+    if (layer::faulted("EndPass", [] { return std::string(); }, &hr)) return hr;
     if (openPass_ < 0) return D3DERR_INVALIDCALL;
     openPass_ = -1;
     return D3D_OK;
@@ -143,7 +135,7 @@ HRESULT Effect::EndPass() {
 
 HRESULT Effect::End() {
     HRESULT hr;
-    if (faulted("End", [] { return std::string(); }, &hr)) return hr;
+    if (layer::faulted("End", [] { return std::string(); }, &hr)) return hr;
     if (begunTechnique_ < 0) return D3DERR_INVALIDCALL;
     openPass_ = -1;
     begunTechnique_ = -1;
@@ -158,96 +150,96 @@ HRESULT Effect::End() {
 
 HRESULT Effect::SetValue(D3DXHANDLE name, LPCVOID data, UINT bytes) {
     HRESULT hr;
-    if (faulted("SetValue", [&] { return quoted(name) + ", " + pointer(data) + ", " + std::to_string(bytes); }, &hr))
+    if (layer::faulted("SetValue", [&] { return layer::quoted(name) + ", " + layer::pointer(data) + ", " + std::to_string(bytes); }, &hr))
         return hr;
     return values_.setValue(name, data, bytes);
 }
 
 HRESULT Effect::SetBool(D3DXHANDLE name, BOOL value) {
     HRESULT hr;
-    if (faulted("SetBool", [&] { return quoted(name) + ", " + std::to_string(value); }, &hr)) return hr;
+    if (layer::faulted("SetBool", [&] { return layer::quoted(name) + ", " + std::to_string(value); }, &hr)) return hr;
     return values_.setBool(name, value);
 }
 
 HRESULT Effect::GetBool(D3DXHANDLE name, BOOL* value) {
     HRESULT hr;
-    if (faulted("GetBool", [&] { return quoted(name); }, &hr)) return hr;
+    if (layer::faulted("GetBool", [&] { return layer::quoted(name); }, &hr)) return hr;
     return values_.getBool(name, value);
 }
 
 HRESULT Effect::SetInt(D3DXHANDLE name, INT value) {
     HRESULT hr;
-    if (faulted("SetInt", [&] { return quoted(name) + ", " + std::to_string(value); }, &hr)) return hr;
+    if (layer::faulted("SetInt", [&] { return layer::quoted(name) + ", " + std::to_string(value); }, &hr)) return hr;
     return values_.setInt(name, value);
 }
 
 HRESULT Effect::GetInt(D3DXHANDLE name, INT* value) {
     HRESULT hr;
-    if (faulted("GetInt", [&] { return quoted(name); }, &hr)) return hr;
+    if (layer::faulted("GetInt", [&] { return layer::quoted(name); }, &hr)) return hr;
     return values_.getInt(name, value);
 }
 
 HRESULT Effect::SetFloat(D3DXHANDLE name, FLOAT value) {
     HRESULT hr;
-    if (faulted("SetFloat", [&] { return quoted(name) + ", " + number(value); }, &hr)) return hr;
+    if (layer::faulted("SetFloat", [&] { return layer::quoted(name) + ", " + layer::number(value); }, &hr)) return hr;
     return values_.setFloat(name, value);
 }
 
 HRESULT Effect::GetFloat(D3DXHANDLE name, FLOAT* value) {
     HRESULT hr;
-    if (faulted("GetFloat", [&] { return quoted(name); }, &hr)) return hr;
+    if (layer::faulted("GetFloat", [&] { return layer::quoted(name); }, &hr)) return hr;
     return values_.getFloat(name, value);
 }
 
 HRESULT Effect::SetFloatArray(D3DXHANDLE name, const FLOAT* values, UINT count) {
     HRESULT hr;
-    if (faulted("SetFloatArray",
-                [&] { return quoted(name) + ", " + floats(values, count) + ", " + std::to_string(count); }, &hr))
+    if (layer::faulted("SetFloatArray",
+                [&] { return layer::quoted(name) + ", " + layer::floats(values, count) + ", " + std::to_string(count); }, &hr))
         return hr;
     return values_.setFloatArray(name, values, count);
 }
 
 HRESULT Effect::GetFloatArray(D3DXHANDLE name, FLOAT* values, UINT count) {
     HRESULT hr;
-    if (faulted("GetFloatArray", [&] { return quoted(name) + ", " + std::to_string(count); }, &hr)) return hr;
+    if (layer::faulted("GetFloatArray", [&] { return layer::quoted(name) + ", " + std::to_string(count); }, &hr)) return hr;
     return values_.getFloatArray(name, values, count);
 }
 
 HRESULT Effect::SetVector(D3DXHANDLE name, const D3DXVECTOR4* vector) {
     HRESULT hr;
-    if (faulted("SetVector", [&] { return quoted(name) + ", " + (vector ? floats(&vector->x, 4) : "NULL"); }, &hr))
+    if (layer::faulted("SetVector", [&] { return layer::quoted(name) + ", " + (vector ? layer::floats(&vector->x, 4) : "NULL"); }, &hr))
         return hr;
     return values_.setVector(name, vector);
 }
 
 HRESULT Effect::GetVector(D3DXHANDLE name, D3DXVECTOR4* vector) {
     HRESULT hr;
-    if (faulted("GetVector", [&] { return quoted(name); }, &hr)) return hr;
+    if (layer::faulted("GetVector", [&] { return layer::quoted(name); }, &hr)) return hr;
     return values_.getVector(name, vector);
 }
 
 HRESULT Effect::SetMatrix(D3DXHANDLE name, const D3DXMATRIX* matrix) {
     HRESULT hr;
-    if (faulted("SetMatrix", [&] { return quoted(name) + ", " + floats(matrix ? &matrix->_11 : nullptr, 16); }, &hr))
+    if (layer::faulted("SetMatrix", [&] { return layer::quoted(name) + ", " + layer::floats(matrix ? &matrix->_11 : nullptr, 16); }, &hr))
         return hr;
     return values_.setMatrix(name, matrix);
 }
 
 HRESULT Effect::GetMatrix(D3DXHANDLE name, D3DXMATRIX* matrix) {
     HRESULT hr;
-    if (faulted("GetMatrix", [&] { return quoted(name); }, &hr)) return hr;
+    if (layer::faulted("GetMatrix", [&] { return layer::quoted(name); }, &hr)) return hr;
     return values_.getMatrix(name, matrix);
 }
 
 HRESULT Effect::SetTexture(D3DXHANDLE name, IDirect3DBaseTexture9* texture) {
     HRESULT hr;
-    if (faulted("SetTexture", [&] { return quoted(name) + ", " + pointer(texture); }, &hr)) return hr;
+    if (layer::faulted("SetTexture", [&] { return layer::quoted(name) + ", " + layer::pointer(texture); }, &hr)) return hr;
     return values_.setTexture(name, texture);
 }
 
 HRESULT Effect::GetTexture(D3DXHANDLE name, IDirect3DBaseTexture9** texture) {
     HRESULT hr;
-    if (faulted("GetTexture", [&] { return quoted(name); }, &hr)) return hr;
+    if (layer::faulted("GetTexture", [&] { return layer::quoted(name); }, &hr)) return hr;
     return values_.getTexture(name, texture);
 }
 

@@ -13,8 +13,8 @@
 #include "program_uniforms.h"
 
 #include <d3dx9.h>
+#include <layer/com_object.h>
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <utility>
@@ -22,13 +22,11 @@
 
 namespace d3dx {
 
-class Effect final : public ID3DXEffect {
+class Effect final : public layer::ComObject<ID3DXEffect> {
 public:
     // Takes over the compiled programs; the device's GL context must be current.
     static ID3DXEffect* create(IDirect3DDevice9* device, fx::CompiledEffect&& compiled);
 
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetDevice(IDirect3DDevice9** device) override;
 
     HRESULT SetTechnique(D3DXHANDLE technique) override;
@@ -63,7 +61,6 @@ private:
     // Pushes the values to the open pass's program.
     void commit();
 
-    std::atomic<ULONG> references_{1};
     IDirect3DDevice9* device_;
     fx::EffectModel model_;
     fx::ParameterLayout layout_;

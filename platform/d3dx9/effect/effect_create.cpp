@@ -1,5 +1,5 @@
 // D3DXCreateEffect and D3DXCreateEffectFromFileA/W: source text or the compiled form.
-#include "../call_text.h"
+#include <services/call_text.h>
 #include "../file_access.h"
 #include "../fx/effect_compiler.h"
 #include "d3dx_buffer.h"
@@ -33,7 +33,7 @@ bool rejected(const char* method, Arguments arguments, IDirect3DDevice9* device,
               LPD3DXBUFFER* errors, HRESULT* result) {
     if (errors != nullptr) *errors = nullptr;
     if (effect != nullptr) *effect = nullptr;
-    if (d3dx::faulted(method, arguments, result)) return true;
+    if (layer::faulted(method, arguments, result)) return true;
     *result = D3DERR_INVALIDCALL;
     return device == nullptr || effect == nullptr;
 }
@@ -41,7 +41,7 @@ bool rejected(const char* method, Arguments arguments, IDirect3DDevice9* device,
 HRESULT fromFile(const char* method, const std::string& path, IDirect3DDevice9* device, LPD3DXEFFECT* effect,
                  LPD3DXBUFFER* errors) {
     HRESULT result;
-    if (rejected(method, [&] { return d3dx::quoted(path.c_str()); }, device, effect, errors, &result)) return result;
+    if (rejected(method, [&] { return layer::quoted(path.c_str()); }, device, effect, errors, &result)) return result;
     std::string bytes;
     if (path.empty() || !d3dx::readFile(path, &bytes)) return D3DERR_NOTFOUND;
     return compile(device, bytes, path, effect, errors);
@@ -53,7 +53,7 @@ HRESULT WINAPI D3DXCreateEffect(IDirect3DDevice9* device, LPCVOID srcData, UINT 
                                 const D3DXMACRO* /*defines*/, LPD3DXINCLUDE /*include*/, DWORD /*flags*/,
                                 LPD3DXEFFECTPOOL /*pool*/, LPD3DXEFFECT* effect, LPD3DXBUFFER* compilationErrors) {
     HRESULT result;
-    if (rejected("D3DXCreateEffect", [&] { return d3dx::pointer(srcData) + ", " + std::to_string(srcDataLen); },
+    if (rejected("D3DXCreateEffect", [&] { return layer::pointer(srcData) + ", " + std::to_string(srcDataLen); },
                  device, effect, compilationErrors, &result))
         return result;
     if (srcData == nullptr || srcDataLen == 0) return D3DERR_INVALIDCALL;

@@ -1,6 +1,6 @@
 #include "d3dx_mesh.h"
 
-#include "../call_text.h"
+#include <services/call_text.h>
 
 #include <algorithm>
 #include <cstring>
@@ -82,14 +82,6 @@ Mesh::~Mesh() {
     release(device_);
 }
 
-ULONG Mesh::AddRef() { return ++references_; }
-
-ULONG Mesh::Release() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
 void Mesh::findFaceRuns() {
     runs_.clear();
     for (UINT face = 0; face < attributes_.size(); ++face) {
@@ -102,7 +94,7 @@ void Mesh::findFaceRuns() {
 
 HRESULT Mesh::DrawSubset(DWORD attribId) {
     HRESULT injected;
-    if (faulted("DrawSubset", [&] { return std::to_string(attribId); }, &injected)) return injected;
+    if (layer::faulted("DrawSubset", [&] { return std::to_string(attribId); }, &injected)) return injected;
     HRESULT hr = D3D_OK;
     if (fvf_ != 0) {
         hr = device_->SetFVF(fvf_);
@@ -141,7 +133,7 @@ HRESULT Mesh::GetDevice(IDirect3DDevice9** device) {
 HRESULT Mesh::CloneMesh(DWORD options, const D3DVERTEXELEMENT9* declaration, IDirect3DDevice9* device,
                         ID3DXMesh** cloneMesh) {
     HRESULT injected;
-    if (faulted("CloneMesh", [&] { return std::to_string(options) + ", " + pointer(declaration) + ", " + pointer(device); },
+    if (layer::faulted("CloneMesh", [&] { return std::to_string(options) + ", " + layer::pointer(declaration) + ", " + layer::pointer(device); },
                 &injected))
         return injected;
     if (cloneMesh == nullptr) return D3DERR_INVALIDCALL;

@@ -4,14 +4,14 @@
 #include "vertex_format.h"
 
 #include <d3dx9.h>
+#include <layer/com_object.h>
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
 namespace d3dx {
 
-class Mesh final : public ID3DXMesh {
+class Mesh final : public layer::ComObject<ID3DXMesh> {
 public:
     // The vertices are in `declaration`'s layout (fvf 0 when no FVF code fits it); indices
     // are 16-bit unless options hold D3DXMESH_32BIT. Fails when the device cannot make the
@@ -19,9 +19,6 @@ public:
     static HRESULT create(IDirect3DDevice9* device, DWORD options, const Declaration& declaration,
                           const uint8_t* vertices, UINT vertexCount, const std::vector<uint32_t>& indices,
                           const std::vector<DWORD>& attributes, ID3DXMesh** mesh);
-
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT DrawSubset(DWORD attribId) override;
     DWORD GetNumFaces() override { return DWORD(attributes_.size()); }
@@ -54,7 +51,6 @@ private:
     };
     void findFaceRuns();
 
-    std::atomic<ULONG> references_{1};
     IDirect3DDevice9* device_ = nullptr;
     DWORD options_ = 0;
     DWORD fvf_ = 0;

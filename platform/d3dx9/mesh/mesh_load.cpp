@@ -1,5 +1,5 @@
 // D3DXLoadMeshFromXW: a .x file as one mesh in the device's buffers.
-#include "../call_text.h"
+#include <services/call_text.h>
 #include "../file_access.h"
 #include "d3dx_mesh.h"
 #include "x_import.h"
@@ -9,7 +9,7 @@ HRESULT WINAPI D3DXLoadMeshFromXW(LPCWSTR fileName, DWORD options, IDirect3DDevi
                                   DWORD* numMaterials, LPD3DXMESH* mesh) {
     const std::string path = d3dx::localPath(fileName);
     HRESULT injected;
-    if (d3dx::faulted("D3DXLoadMeshFromXW", [&] { return d3dx::quoted(path.c_str()) + ", " + std::to_string(options); },
+    if (layer::faulted("D3DXLoadMeshFromXW", [&] { return layer::quoted(path.c_str()) + ", " + std::to_string(options); },
                       &injected))
         return injected;
     // Adjacency, materials and effect instances are not produced.

@@ -1,7 +1,8 @@
 // D3DXCreateTexture and D3DXCreateTextureFromFileInMemoryEx on the device's textures.
 #include "../../d3d9/mip_chain.h"
-#include "../call_text.h"
 #include "image.h"
+
+#include <services/call_text.h>
 
 #include <algorithm>
 
@@ -38,11 +39,11 @@ HRESULT fillLevels(IDirect3DTexture9* texture, Image level0, D3DFORMAT format) {
 HRESULT WINAPI D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT mipLevels, DWORD usage,
                                  D3DFORMAT format, D3DPOOL pool, LPDIRECT3DTEXTURE9* texture) {
     HRESULT injected;
-    if (d3dx::faulted("D3DXCreateTexture",
+    if (layer::faulted("D3DXCreateTexture",
                       [&] {
-                          return std::to_string(width) + ", " + std::to_string(height) + ", " +
-                                 std::to_string(mipLevels) + ", " + std::to_string(usage) + ", " +
-                                 std::to_string(format) + ", " + std::to_string(pool);
+                          return layer::count(width) + ", " + layer::count(height) + ", " + layer::count(mipLevels) +
+                                 ", " + layer::usageFlags(usage) + ", " + layer::formatName(format) + ", " +
+                                 layer::poolName(pool);
                       },
                       &injected))
         return injected;
@@ -59,12 +60,12 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPC
                                                    D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* /*palette*/,
                                                    LPDIRECT3DTEXTURE9* texture) {
     HRESULT injected;
-    if (d3dx::faulted("D3DXCreateTextureFromFileInMemoryEx",
+    if (layer::faulted("D3DXCreateTextureFromFileInMemoryEx",
                       [&] {
-                          return d3dx::pointer(srcData) + ", " + std::to_string(srcDataSize) + ", " +
-                                 d3dx::count(width) + ", " + d3dx::count(height) + ", " + d3dx::count(mipLevels) +
-                                 ", " + std::to_string(usage) + ", " + std::to_string(format) + ", " +
-                                 std::to_string(pool);
+                          return layer::pointer(srcData) + ", " + std::to_string(srcDataSize) + ", " +
+                                 layer::count(width) + ", " + layer::count(height) + ", " + layer::count(mipLevels) +
+                                 ", " + layer::usageFlags(usage) + ", " + layer::formatName(format) + ", " +
+                                 layer::poolName(pool);
                       },
                       &injected))
         return injected;

@@ -1,10 +1,12 @@
-#include "call_trace.h"
+#include "call_text.h"
+
+#include <d3dx9.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <utility>
 
-namespace d3d9gl {
+namespace layer {
 namespace {
 
 using Name = std::pair<DWORD, const char*>;
@@ -100,17 +102,17 @@ std::string flagNames(DWORD value, const Name (&names)[N]) {
 
 }  // namespace
 
-std::string traceLine(const char* method, const char* format, ...) {
-    char args[512];
+std::string printed(const char* format, ...) {
     va_list list;
     va_start(list, format);
-    std::vsnprintf(args, sizeof args, format, list);
+    va_list again;
+    va_copy(again, list);
+    const int length = std::vsnprintf(nullptr, 0, format, list);
     va_end(list);
-    std::string line = method;
-    line += '(';
-    line += args;
-    line += ')';
-    return line;
+    std::string text(size_t(length > 0 ? length : 0), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return text;
 }
 
 std::string renderStateName(D3DRENDERSTATETYPE state) { return enumName(state, kRenderStates); }
@@ -134,4 +136,20 @@ std::string fvfFlags(DWORD fvf) {
     return text == "0" ? tex : text + "|" + tex;
 }
 
-}  // namespace d3d9gl
+std::string quoted(const char* text) {
+    if (text == nullptr) return "NULL";
+    return std::string("\"").append(text).append("\"");
+}
+
+std::string number(double value) { return printed("%g", value); }
+
+std::string count(UINT value) { return value == D3DX_DEFAULT ? "D3DX_DEFAULT" : std::to_string(value); }
+
+std::string floats(const float* values, UINT count) {
+    if (values == nullptr) return "NULL";
+    std::string text = "{";
+    for (UINT i = 0; i < count; ++i) text += (i ? ", " : "") + number(values[i]);
+    return text + "}";
+}
+
+}  // namespace layer
