@@ -11,7 +11,8 @@ orvel_add_test(spine_letterbox_test
 add_test(NAME spine_end_to_end
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/spine_end_to_end.sh $<TARGET_FILE:orvel_empty>
           ${CMAKE_SOURCE_DIR}/demos/velmora/data/kelvara.mp3)
-set_tests_properties(spine_end_to_end PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
+# COST: the longest test starts first, before CTest has timings of its own.
+set_tests_properties(spine_end_to_end PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77 COST 48)
 
 # The same program on a 3-second track, which ends the run, and on none, which SIGTERM ends.
 add_test(NAME spine_music_end

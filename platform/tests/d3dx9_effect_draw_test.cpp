@@ -3,6 +3,7 @@
 
 #include <d3d9/gl_bindings.h>
 #include <d3d9/gl_bridge.h>
+#include <d3dx9/effect/effect_binding.h>
 #include <gl/gl_program.h>
 
 #include <cstring>
@@ -136,6 +137,34 @@ TEST_F(EffectDrawTest, ValuesSetInsideAPassWaitForCommitChanges) {
     clear();
     drawInPass("Flat", -1, -1, 0, 1);
     EXPECT_EQ(pixel(8, 16), kGreen);
+}
+
+// Each program remembers what it last received: a value changed while another program drew
+// still reaches it, and a commit without changes sends nothing.
+TEST_F(EffectDrawTest, CommitsSendOnlyWhatTheProgramHasNotReceived) {
+    const D3DXVECTOR4 red(1, 0, 0, 1), green(0, 1, 0, 1);
+    ASSERT_EQ(effect->SetVector("tint", &red), D3D_OK);
+    drawInPass("Flat", -1, -1, 1, 1);
+    EXPECT_EQ(pixel(8, 16), kRed);
+    ASSERT_EQ(effect->SetVector("tint", &green), D3D_OK);
+    drawInPass("Two", -1, -1, 1, 1);
+    EXPECT_EQ(pixel(8, 16), kGreen);
+    drawInPass("Flat", -1, -1, 1, 1);  // Flat's program last received red
+    EXPECT_EQ(pixel(8, 16), kGreen);
+
+    ASSERT_EQ(effect->Begin(nullptr, 0), D3D_OK);
+    ASSERT_EQ(effect->BeginPass(0), D3D_OK);
+    const auto* binding = static_cast<const d3dx::EffectBinding*>(d3d9gl::currentShaderBinding(device));
+    const uint64_t sent = binding->uniformCounts().sent;
+    ASSERT_EQ(effect->CommitChanges(), D3D_OK);
+    EXPECT_EQ(binding->uniformCounts().sent, sent);
+    ASSERT_EQ(effect->SetVector("tint", &red), D3D_OK);
+    ASSERT_EQ(effect->CommitChanges(), D3D_OK);
+    EXPECT_EQ(binding->uniformCounts().sent, sent + 1);
+    drawQuad(-1, -1, 1, 1);
+    EXPECT_EQ(pixel(8, 16), kRed);
+    ASSERT_EQ(effect->EndPass(), D3D_OK);
+    ASSERT_EQ(effect->End(), D3D_OK);
 }
 
 TEST_F(EffectDrawTest, Color1ReachesRenderTarget1) {

@@ -155,6 +155,49 @@ TEST_F(MeshTest, CloneToTheEngineLayoutKeepsDataAndZeroFillsTheRest) {
     clone->Release();
 }
 
+// Layouts with an FVF code, texture coordinate sizes included, get it; the others draw through a declaration.
+TEST_F(MeshTest, ClonesGetTheFvfCodeOfTheirLayout) {
+    ASSERT_EQ(load(d3dx9test::dataPath("d3dx9_triangle.x")), D3D_OK);
+    constexpr BYTE kPosition = D3DDECLUSAGE_POSITION, kNormal = D3DDECLUSAGE_NORMAL, kColor = D3DDECLUSAGE_COLOR,
+                   kTexCoord = D3DDECLUSAGE_TEXCOORD;
+    constexpr BYTE kF1 = D3DDECLTYPE_FLOAT1, kF2 = D3DDECLTYPE_FLOAT2, kF3 = D3DDECLTYPE_FLOAT3,
+                   kF4 = D3DDECLTYPE_FLOAT4, kColour = D3DDECLTYPE_D3DCOLOR;
+    struct Case {
+        const char* name;
+        std::vector<D3DVERTEXELEMENT9> elements;
+        DWORD fvf;
+        UINT stride;
+    };
+    auto e = [](WORD offset, BYTE type, BYTE usage, BYTE index = 0) {
+        return D3DVERTEXELEMENT9{0, offset, type, D3DDECLMETHOD_DEFAULT, usage, index};
+    };
+    const Case cases[] = {
+        {"3- and 4-float sets",
+         {e(0, kF3, kPosition), e(12, kF3, kNormal), e(24, kF3, kTexCoord, 0), e(36, kF4, kTexCoord, 1)},
+         D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX2 | D3DFVF_TEXCOORDSIZE3(0) | D3DFVF_TEXCOORDSIZE4(1), 52},
+        {"1-float set after a colour",
+         {e(0, kF3, kPosition), e(12, kColour, kColor), e(16, kF1, kTexCoord, 0)},
+         D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE1(0), 20},
+        {"the file's own layout", {e(0, kF3, kPosition), e(12, kF3, kNormal), e(24, kF2, kTexCoord, 0)},
+         D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1, 32},
+        {"sets out of order", {e(0, kF3, kPosition), e(12, kF2, kTexCoord, 1), e(20, kF2, kTexCoord, 0)}, 0, 28},
+        {"a gap before the normal", {e(0, kF3, kPosition), e(16, kF3, kNormal)}, 0, 28},
+        {"a coordinate set of bytes", {e(0, kF3, kPosition), e(12, D3DDECLTYPE_UBYTE4, kTexCoord, 0)}, 0, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<D3DVERTEXELEMENT9> elements = c.elements;
+        elements.push_back(D3DDECL_END());
+        ID3DXMesh* clone = nullptr;
+        ASSERT_EQ(mesh->CloneMesh(0, elements.data(), device, &clone), D3D_OK);
+        EXPECT_EQ(clone->GetFVF(), c.fvf);
+        EXPECT_EQ(clone->GetNumBytesPerVertex(), c.stride);
+        EXPECT_EQ(vertexField<Vec3>(clone, 0), vertexField<Vec3>(mesh, 0));
+        EXPECT_EQ(clone->DrawSubset(0), D3D_OK);
+        clone->Release();
+    }
+}
+
 TEST_F(MeshTest, CloneTakesNoMoreElementsThanGetDeclarationCanReturn) {
     ASSERT_EQ(load(d3dx9test::dataPath("d3dx9_triangle.x")), D3D_OK);
     std::vector<D3DVERTEXELEMENT9> elements;

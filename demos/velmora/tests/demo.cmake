@@ -16,7 +16,8 @@ orvel_add_test(velmora_demo_tests
 
 add_test(NAME velmora_end_to_end
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/demo_end_to_end.sh $<TARGET_FILE:velmora> ${VELMORA_RUN_DIR}/data)
-set_tests_properties(velmora_end_to_end PROPERTIES TIMEOUT 240)
+# COST: the longest test starts first, before CTest has timings of its own.
+set_tests_properties(velmora_end_to_end PROPERTIES TIMEOUT 240 COST 48)
 
 # A whole program per test binary: the engine keeps its singletons for the process.
 orvel_add_test(velmora_nodevice_test
