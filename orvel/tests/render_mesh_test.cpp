@@ -89,7 +89,7 @@ TEST_F(MeshRendererTest, DrawsALitInstanceIntoTheSceneAndItsAuxiliaryBuffers) {
     LitSquare square;
     Output output = outputOf([&] { square.scene.update(0.0f, true); });
     EXPECT_TRUE(output.failedCalls.empty());
-    EXPECT_TRUE(output.assertions.empty());
+    EXPECT_TRUE(output.assertionTexts().empty());
 
     const auto image = pixelsOf(static_cast<RenderTarget*>(square.scene.getBuffer()));
     const uint32_t centre = pixelAt(image, kWidth / 2, kHeight / 2);
