@@ -1,8 +1,6 @@
 #include "loader_support.h"
 
 #include <captured_output.h>
-#include <engine_fixture.h>
-#include <headless_device.h>
 
 #include <algorithm>
 
@@ -18,17 +16,6 @@ std::string withoutPrefix(const std::string& line) {
 }
 
 }  // namespace
-
-void EngineTest::SetUp() {
-    layertest::resetLayer();
-    device = enginetest::openEngineDevice(InitOptions{kWidth, kHeight, 32, false, "loader", kWidth / float(kHeight)});
-    ASSERT_NE(device, nullptr);
-}
-
-void EngineTest::TearDown() {
-    layertest::resetLayer();
-    enginetest::closeEngineDevice();
-}
 
 bool Output::logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <d3d9.h>
+#include <engine_fixture.h>
 #include <trace_capture.h>
 
 #include <gtest/gtest.h>
@@ -16,15 +17,8 @@ namespace loadertest {
 constexpr int kWidth = 256;
 constexpr int kHeight = 144;
 
-// The window is made once for the program; each test gets a fresh device on it and leaves the
-// resource handler cleaned up.
-class EngineTest : public testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    IDirect3DDevice9* device = nullptr;
-};
+inline constexpr enginetest::Screen kScreen{kWidth, kHeight, "loader"};
+using EngineTest = enginetest::EngineTestAt<kScreen>;
 
 // The log lines of a block, without their level prefix, and its debug assertions.
 struct Output {

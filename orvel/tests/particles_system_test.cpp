@@ -48,7 +48,6 @@ protected:
     void TearDown() override {
         currentScene = nullptr;
         delete scene;
-        EffectHandler::destroy();
         loadertest::EngineTest::TearDown();
     }
 

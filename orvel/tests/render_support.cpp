@@ -1,14 +1,11 @@
 #include "render_support.h"
 
 #include "demo/resourcehandler.h"
-#include "gfx/effecthandler.h"
 #include "gfx/mesh.h"
 #include "gfx/rendertarget.h"
 #include "gfx/vertex.h"
 
 #include <captured_output.h>
-#include <engine_fixture.h>
-#include <headless_device.h>
 #include <read_back.h>
 
 #include <algorithm>
@@ -16,18 +13,6 @@
 #include <utility>
 
 namespace rendertest {
-
-void RenderTest::SetUp() {
-    layertest::resetLayer();
-    device = enginetest::openEngineDevice(InitOptions{kWidth, kHeight, 32, false, "render", kWidth / float(kHeight)});
-    ASSERT_NE(device, nullptr);
-}
-
-void RenderTest::TearDown() {
-    layertest::resetLayer();
-    orvel::EffectHandler::destroy();
-    enginetest::closeEngineDevice();
-}
 
 std::vector<uint32_t> pixelsOf(orvel::RenderTarget* target) {
     return enginetest::levelZeroPixels(target->getD3DInstance());

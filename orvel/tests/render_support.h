@@ -6,6 +6,7 @@
 #include "demo/d3dwindow.h"
 
 #include <d3d9.h>
+#include <engine_fixture.h>
 #include <trace_capture.h>
 
 #include <gtest/gtest.h>
@@ -25,15 +26,8 @@ namespace rendertest {
 constexpr int32_t kWidth = 160;
 constexpr int32_t kHeight = 90;
 
-// The window is made once for the program; each test gets a fresh device, and at its end the
-// effect cache and the resource handler are cleaned up.
-class RenderTest : public testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    IDirect3DDevice9* device = nullptr;
-};
+inline constexpr enginetest::Screen kScreen{kWidth, kHeight, "render"};
+using RenderTest = enginetest::EngineTestAt<kScreen>;
 
 // A target's pixels as 0xAARRGGBB, row 0 on top; kWidth x kHeight for the default size.
 std::vector<uint32_t> pixelsOf(orvel::RenderTarget* target);

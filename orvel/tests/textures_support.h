@@ -4,6 +4,7 @@
 
 #include <captured_output.h>
 #include <d3d9.h>
+#include <engine_fixture.h>
 #include <trace_capture.h>
 
 #include <gtest/gtest.h>
@@ -18,20 +19,8 @@ namespace textest {
 constexpr int32_t kWidth = 1366;
 constexpr int32_t kHeight = 768;
 
-// The window is made once for the program (its SDL window lives until exit); each test gets a
-// fresh device on it and leaves the resource handler cleaned up.
-class EngineTest : public testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // 0xAARRGGBB, row 0 on top.
-    std::vector<uint32_t> backBuffer();
-    uint32_t pixel(int32_t x, int32_t y);
-    std::vector<uint32_t> surfacePixels(IDirect3DTexture9* texture);
-
-    IDirect3DDevice9* device = nullptr;
-};
+inline constexpr enginetest::Screen kScreen{kWidth, kHeight, "textures"};
+using EngineTest = enginetest::EngineTestAt<kScreen>;
 
 // What a block writes: the log's lines, the call texts of its Direct3D failure reports, and
 // its debug assertions (message boxes are captured, not shown).

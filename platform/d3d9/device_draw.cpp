@@ -133,8 +133,8 @@ HRESULT Device::prepareDraw(bool userStream0) {
     if (record_.dirty() & kDirtyVertexInput) applyVertexInput(*layout);
     if (ShaderBinding* binding = binding_.get())
         binding->prepareDraw(*glBindings_);
-    else
-        fixedFunction_->prepare(record_, textures_[0] != nullptr, *glBindings_);
+    else if (!fixedFunction_->prepare(record_, textures_[0] != nullptr, *glBindings_))
+        return D3DERR_DRIVERINTERNALERROR;
     markTargetsWritten();
     return D3D_OK;
 }

@@ -6,5 +6,6 @@ orvel_add_test(platform_d3d9_tests
     ${CMAKE_CURRENT_LIST_DIR}/d3d9_state_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/d3d9_resource_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/d3d9_draw_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/d3d9_fixed_function_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/d3d9_gl_test.cpp
   LIBS platform_d3d9 platform_test_support)

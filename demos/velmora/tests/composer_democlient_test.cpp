@@ -4,7 +4,6 @@
 #include "scenecomposer.h"
 
 #include "gfx/dummynode.h"
-#include "gfx/effecthandler.h"
 #include "gfx/mesh.h"
 #include "gfx/meshinstance.h"
 #include "gfx/scene.h"
@@ -33,11 +32,6 @@ private:
 
 class DemoSceneTest : public loadertest::EngineTest {
 protected:
-    void TearDown() override {
-        orvel::EffectHandler::destroy();
-        loadertest::EngineTest::TearDown();
-    }
-
     static size_t lineIndex(const loadertest::Output& output, const std::string& line) {
         return size_t(std::find(output.log.begin(), output.log.end(), line) - output.log.begin());
     }

@@ -7,7 +7,6 @@
 #include "gfx/bloomeffect.h"
 #include "gfx/camera.h"
 #include "gfx/dummynode.h"
-#include "gfx/effecthandler.h"
 #include "gfx/mesh.h"
 #include "gfx/meshinstance.h"
 #include "gfx/nodepointlight.h"
@@ -67,11 +66,6 @@ protected:
         handedOver = nullptr;
         handedOverBloomRadius = 0.0f;
         handedOverMiddle = 0;
-    }
-
-    void TearDown() override {
-        EffectHandler::destroy();
-        loadertest::EngineTest::TearDown();
     }
 
     // Fills the back buffer with opaque blue.

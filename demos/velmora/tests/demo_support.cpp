@@ -2,10 +2,6 @@
 
 #include "demo/spectrum.h"
 
-#include <engine_fixture.h>
-#include <headless_device.h>
-#include <read_back.h>
-
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -20,18 +16,11 @@
 namespace demotest {
 
 void DemoTest::SetUp() {
-    layertest::resetLayer();
-    device = enginetest::openEngineDevice(
-        InitOptions{kWidth, kHeight, 32, false, "Velmora", float(double(kWidth) / kHeight)});
-    ASSERT_NE(device, nullptr);
+    EngineTestAt::SetUp();
+    if (HasFatalFailure()) return;
     if (spectrum == nullptr) spectrum = new float[spectrumSize]();
     std::fill(spectrum, spectrum + spectrumSize, 0.0f);
     std::fill(std::begin(activeWindow->getImpl()->keys), std::end(activeWindow->getImpl()->keys), uint8_t(0));
-}
-
-void DemoTest::TearDown() {
-    layertest::resetLayer();
-    enginetest::closeEngineDevice();
 }
 
 void DemoTest::clearFrame() {
@@ -39,8 +28,6 @@ void DemoTest::clearFrame() {
     ASSERT_EQ(device->Clear(0, NULL, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(128, 0, 0, 0), 1.0f, 0),
               D3D_OK);
 }
-
-std::vector<uint32_t> DemoTest::backBuffer() { return enginetest::backBufferPixels(device, kWidth, kHeight); }
 
 Image loadImage(const std::string& path) {
     Image image;

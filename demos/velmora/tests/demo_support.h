@@ -1,11 +1,12 @@
 // Helpers of the demo's tests: the engine's window and device at the demo's size, a silent
-// spectrum, the main loop's frame clear, back-buffer read-back and the slide image's pixels.
+// spectrum, the main loop's frame clear and the slide image's pixels.
 // The tests run in a working directory whose data/ is the demo's.
 #pragma once
 
 #include "demo/d3dwindow.h"
 
 #include <d3d9.h>
+#include <engine_fixture.h>
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,16 @@ namespace demotest {
 constexpr int32_t kWidth = 1366;
 constexpr int32_t kHeight = 768;
 
-// The window is made once for the program (its SDL window lives until exit); each test gets a
-// fresh device on it and a silent spectrum, and leaves the resource handler cleaned up.
-class DemoTest : public testing::Test {
+inline constexpr enginetest::Screen kScreen{kWidth, kHeight, "Velmora"};
+
+// The engine's fixture at the demo's screen, with a silent spectrum and no key held.
+class DemoTest : public enginetest::EngineTestAt<kScreen> {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // What the main loop does before it calls the client: the default viewport, cleared to
     // ARGB(128, 0, 0, 0) with depth 1.
     void clearFrame();
-    // 0xAARRGGBB, row 0 on top.
-    std::vector<uint32_t> backBuffer();
-
-    IDirect3DDevice9* device = nullptr;
 };
 
 // An image file of data/ as 0xAARRGGBB rows, row 0 on top.
