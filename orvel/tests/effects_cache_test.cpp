@@ -25,8 +25,8 @@ TEST_F(EffectTest, ShadersOfOneFileShareOneCompiledEffect) {
         first = EffectHandler::instance()->getEffect(FileName("Shared.fxo"));
     });
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(made.countOf("Creating EffectHandler."), 1);
-    EXPECT_EQ(made.countOf("Effect Shared.fxo created."), 1);
+    EXPECT_EQ(made.count("Log:\tCreating EffectHandler."), 1);
+    EXPECT_EQ(made.count("Log:\tEffect Shared.fxo created."), 1);
     EXPECT_EQ(EffectHandler::instance()->find("Shared.fxo")->effect, first);
     EXPECT_EQ(EffectHandler::instance()->find("shared.fxo"), nullptr);  // names compare exactly
 

@@ -74,16 +74,6 @@ void EffectTest::writeShaderSource(const std::string& name, const std::string& t
     std::ofstream(root / "orvel" / "shader" / name) << text;
 }
 
-bool Output::logged(const std::string& line) const {
-    return countOf(line) > 0;
-}
-
-int Output::countOf(const std::string& line) const {
-    return static_cast<int>(std::count(log.begin(), log.end(), "Log:\t" + line));
-}
-
-Output outputOf(const std::function<void()>& block) { return Output{enginetest::captureOutput(block)}; }
-
 std::vector<std::string> callsOf(const std::function<void()>& block) {
     std::vector<std::string> calls;
     for (const std::string& line : layertest::traceOf(block)) {

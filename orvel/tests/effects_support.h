@@ -40,13 +40,9 @@ private:
     std::filesystem::path previousDirectory;
 };
 
-// What a block writes: log lines, the call texts of its Direct3D failure reports, and its
-// debug assertions (message boxes are captured, not shown).
-struct Output : enginetest::CapturedOutput {
-    bool logged(const std::string& line) const;
-    int countOf(const std::string& line) const;
-};
-Output outputOf(const std::function<void()>& block);
+// What a block writes.
+using enginetest::Output;
+using enginetest::outputOf;
 
 // The device and effect calls of a block as the layer's trace records them, each cut after
 // its first argument: "SetMatrix(\"projection\"", "Begin(ptr", "End()".

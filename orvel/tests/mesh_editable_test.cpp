@@ -132,7 +132,7 @@ TEST(EditableMesh, VerticesWithoutStorageAreLeftAlone) {
         EXPECT_FALSE(mesh.calculateVertexNormals());
         mesh.calculateVertexTangents();
     });
-    EXPECT_EQ(out.assertionCount, 0);
+    EXPECT_EQ(out.assertions, 0);
 }
 
 TEST(EditableMesh, ConnectionsOfTwoTrianglesOnOneEdge) {
@@ -190,8 +190,8 @@ TEST(EditableMesh, AThirdFaceOnAnEdgeIsReportedAndLeftOff) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "gfx/orvelmesh line 433:\tORVEL_DEBUG_ERROR:\n"
                              "\"Mesh::computeMeshConnections: more than two faces share one edge.\"");
-    EXPECT_EQ(out.assertionCount, 1);
-    EXPECT_NE(out.assertions.find("gfx/orvelmesh(433): Assertion failed: 0"), std::string::npos);
+    EXPECT_EQ(out.assertions, 1);
+    EXPECT_NE(out.errors.find("gfx/orvelmesh(433): Assertion failed: 0"), std::string::npos);
 
     const MeshLists lists = listsOf(mesh);
     Edge* shared = (*lists.faces)[0]->getEdge(1);  // corners 0-1
@@ -261,7 +261,7 @@ TEST(EditableMesh, SetDataAndCopyRedirectEveryLinkToTheNewElements) {
     orvelMesh copy;
     const auto out = outputOf([&] { copy.copy(source); });
     EXPECT_EQ(out.log, (std::vector<std::string>{"Log:\torvelMesh::copy"}));
-    EXPECT_EQ(out.assertionCount, 0);
+    EXPECT_EQ(out.assertions, 0);
 
     // The caller's elements are untouched.
     EXPECT_EQ(given.vertices[0], firstGiven);
@@ -308,11 +308,11 @@ TEST(EditableMesh, SetDataAndCopyRedirectEveryLinkToTheNewElements) {
     for (Edge* e : *to.edges) EXPECT_EQ(e->adjacentFaces.first, nullptr);
     for (VertexBase* v : *to.vertices) EXPECT_TRUE(v->incidentEdges.empty());
     const auto connect = outputOf([&] { copy.computeMeshConnections(); });
-    EXPECT_EQ(connect.assertionCount, 0);
+    EXPECT_EQ(connect.assertions, 0);
 
     const auto self = outputOf([&] { copy.copy(copy); });
     EXPECT_EQ(listsOf(copy).vertices->size(), 4u);
-    EXPECT_EQ(self.assertionCount, 0);
+    EXPECT_EQ(self.assertions, 0);
 }
 
 TEST(EditableMesh, BrokenInputIsReportedAndLeftNull) {
@@ -321,10 +321,10 @@ TEST(EditableMesh, BrokenInputIsReportedAndLeftNull) {
     orvelMesh mesh;
 
     const auto facesOnly = outputOf([&] { mesh.setData(nullptr, nullptr, &given.faces); });
-    EXPECT_EQ(facesOnly.assertionCount, 1 + 3);
-    EXPECT_NE(facesOnly.assertions.find("gfx/orvelmesh(51): Assertion failed: !(faces && !edges )"),
+    EXPECT_EQ(facesOnly.assertions, 1 + 3);
+    EXPECT_NE(facesOnly.errors.find("gfx/orvelmesh(51): Assertion failed: !(faces && !edges )"),
               std::string::npos);
-    EXPECT_NE(facesOnly.assertions.find("(121): Assertion failed: (currEdge != NULL && newEdge != NULL) || "
+    EXPECT_NE(facesOnly.errors.find("(121): Assertion failed: (currEdge != NULL && newEdge != NULL) || "
                                         "!\"Invalid edge pointer(s) in face struct!\""),
               std::string::npos);
     FaceBase* copied = listsOf(mesh).faces->front();
@@ -332,9 +332,9 @@ TEST(EditableMesh, BrokenInputIsReportedAndLeftNull) {
 
     orvelMesh other;
     const auto edgesOnly = outputOf([&] { other.setData(nullptr, &given.edges, nullptr); });
-    EXPECT_EQ(edgesOnly.assertionCount, 1 + 3);
-    EXPECT_NE(edgesOnly.assertions.find("(50): Assertion failed: !(edges && !vertices)"), std::string::npos);
-    EXPECT_NE(edgesOnly.assertions.find("(94): Assertion failed: (currEdge->a && currEdge->b) || "
+    EXPECT_EQ(edgesOnly.assertions, 1 + 3);
+    EXPECT_NE(edgesOnly.errors.find("(50): Assertion failed: !(edges && !vertices)"), std::string::npos);
+    EXPECT_NE(edgesOnly.errors.find("(94): Assertion failed: (currEdge->a && currEdge->b) || "
                                         "!\"Invalid vertex pointer(s) in edge struct!\""),
               std::string::npos);
 }
@@ -356,7 +356,7 @@ TEST(EditableMesh, ComputationsPassOverLinksLeftNullByBrokenInput) {
 
     orvelMesh broken, reference;
     const auto reported = outputOf([&] { broken.setData(&vertices, &edges, &faces); });
-    EXPECT_EQ(reported.assertionCount, 4 + 2);  // four edges without ends, two face edges not given
+    EXPECT_EQ(reported.assertions, 4 + 2);  // four edges without ends, two face edges not given
     reference.setData(&crease.vertices, &crease.edges, &crease.faces);
 
     const auto computed = outputOf([&] {
@@ -366,7 +366,7 @@ TEST(EditableMesh, ComputationsPassOverLinksLeftNullByBrokenInput) {
             mesh->calculateVertexTangents();
         }
     });
-    EXPECT_EQ(computed.assertionCount, 0);
+    EXPECT_EQ(computed.assertions, 0);
 
     // The whole part comes out exactly as the same mesh without the broken elements.
     const MeshLists got = listsOf(broken);

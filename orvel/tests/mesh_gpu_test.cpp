@@ -237,7 +237,7 @@ TEST_F(GpuMeshTest, NothingIsDrawnFromAMissingBuffer) {
         EXPECT_EQ(mesh.d3dVertexSize, c.vertexSize);
         meshtest::Output out;
         EXPECT_TRUE(callsOf("Draw", [&] { out = outputOf([&] { mesh.draw(); }); }).empty());
-        EXPECT_EQ(out.assertionCount, 0);
+        EXPECT_EQ(out.assertions, 0);
         EXPECT_TRUE(out.log.empty());
     }
 }
@@ -249,8 +249,8 @@ TEST_F(GpuMeshTest, SevenIndicesAreReportedThenDrawnAsTwoTriangles) {
     mesh.fillFromVertices(&four.list, &indices);
     std::vector<std::string> draws;
     const auto out = outputOf([&] { draws = callsOf("DrawIndexedPrimitive", [&] { mesh.draw(); }); });
-    EXPECT_EQ(out.assertionCount, 1);
-    EXPECT_NE(out.assertions.find("gfx/d3dmesh(506): Assertion failed: ( d3dIndexAmount % 3 ) == 0"),
+    EXPECT_EQ(out.assertions, 1);
+    EXPECT_NE(out.errors.find("gfx/d3dmesh(506): Assertion failed: ( d3dIndexAmount % 3 ) == 0"),
               std::string::npos);
     EXPECT_EQ(draws, (std::vector<std::string>{"DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2)"}));
 }
@@ -317,8 +317,8 @@ TEST_F(GpuMeshTest, FailedCallsAreReportedWithTheirSourceTextAndLine) {
         ASSERT_NE(report + 1, out.log.end());
         EXPECT_EQ(report[-1], "ERROR:\t");
         EXPECT_EQ(report[1], std::string("\"") + c.text + "\"");
-        EXPECT_EQ(out.assertions.rfind("gfx/d3dmesh(" + std::to_string(c.line) + "): Assertion failed: 0\n", 0), 0u)
-            << out.assertions;
+        EXPECT_EQ(out.errors.rfind("gfx/d3dmesh(" + std::to_string(c.line) + "): Assertion failed: 0\n", 0), 0u)
+            << out.errors;
     }
 }
 
@@ -333,7 +333,7 @@ TEST_F(GpuMeshTest, AFailedCreationKeepsItsCapacityAndDrawsNothing) {
 
     const auto again = outputOf([&] { mesh.fillFromVertices(&three.list, &indices); });
     EXPECT_TRUE(allocationLines(again).empty());
-    EXPECT_EQ(again.assertionCount, 0);
+    EXPECT_EQ(again.assertions, 0);
     EXPECT_TRUE(callsOf("DrawIndexedPrimitive", [&] { mesh.draw(); }).empty());
 }
 
@@ -372,7 +372,7 @@ TEST_F(GpuMeshTest, DrawPutsTheTriangleOnScreen) {
     ASSERT_EQ(device->BeginScene(), D3D_OK);
     const auto out = outputOf([&] { mesh.draw(); });
     ASSERT_EQ(device->EndScene(), D3D_OK);
-    EXPECT_EQ(out.assertionCount, 0);
+    EXPECT_EQ(out.assertions, 0);
 
     UINT width = 0, height = 0;
     const std::vector<uint32_t> pixels = layer::readBackBuffer(device, &width, &height);

@@ -1,7 +1,5 @@
 #include "mesh_support.h"
 
-#include <captured_output.h>
-
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -32,15 +30,6 @@ void buildTriangles(Elements& out, const std::vector<orvel::Vector3>& positions,
     for (const auto& [c0, c1, c2] : triangles) {
         out.faces.push_back(new orvel::TriFace(edge(c2, c0), edge(c0, c1), edge(c1, c2)));
     }
-}
-
-bool Output::logged(const std::string& line) const {
-    return std::find(log.begin(), log.end(), "Log:\t" + line) != log.end();
-}
-
-Output outputOf(const std::function<void()>& block) {
-    enginetest::CapturedOutput captured = enginetest::captureOutput(block);
-    return Output{std::move(captured.log), std::move(captured.errors), captured.assertions};
 }
 
 }  // namespace meshtest

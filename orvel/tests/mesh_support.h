@@ -6,6 +6,8 @@
 #include "gfx/face.h"
 #include "gfx/vertex.h"
 
+#include <captured_output.h>
+
 #include <array>
 #include <functional>
 #include <string>
@@ -30,14 +32,8 @@ struct Elements {
 void buildTriangles(Elements& out, const std::vector<orvel::Vector3>& positions,
                     const std::vector<std::array<int, 3>>& triangles);
 
-// What a block writes: log lines on standard output, debug assertion reports on standard error.
-struct Output {
-    std::vector<std::string> log;
-    std::string assertions;
-    int assertionCount;
-
-    bool logged(const std::string& line) const;
-};
-Output outputOf(const std::function<void()>& block);
+// What a block writes.
+using enginetest::Output;
+using enginetest::outputOf;
 
 }  // namespace meshtest

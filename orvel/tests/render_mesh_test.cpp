@@ -89,7 +89,7 @@ TEST_F(MeshRendererTest, DrawsALitInstanceIntoTheSceneAndItsAuxiliaryBuffers) {
     LitSquare square;
     Output output = outputOf([&] { square.scene.update(0.0f, true); });
     EXPECT_TRUE(output.failedCalls.empty());
-    EXPECT_TRUE(output.assertions.empty());
+    EXPECT_TRUE(output.assertionTexts().empty());
 
     const auto image = pixelsOf(static_cast<RenderTarget*>(square.scene.getBuffer()));
     const uint32_t centre = pixelAt(image, kWidth / 2, kHeight / 2);
@@ -101,6 +101,22 @@ TEST_F(MeshRendererTest, DrawsALitInstanceIntoTheSceneAndItsAuxiliaryBuffers) {
         const auto pixels = pixelsOf(target);
         EXPECT_NE(pixelAt(pixels, kWidth / 2, kHeight / 2), 0xFF808080u);
         EXPECT_EQ(pixelAt(pixels, 2, 2), 0xFF808080u);
+    }
+}
+
+// The square lies 5 units in front of the eye; the depth buffer holds 5 over the far plane of the
+// projection the scene binds, or over the effect's own 100 when the matrix holds no far plane.
+TEST_F(MeshRendererTest, DepthBufferHoldsViewDepthOverTheFarPlane) {
+    const struct {
+        float zNear, zFar;
+        int depth;
+    } cases[] = {{1.0f, 100.0f, 13}, {1.0f, 10.0f, 128}, {0.5f, 20.0f, 64}, {0.0f, 10.0f, 13}};
+    for (const auto& c : cases) {
+        LitSquare square;
+        square.camera.setProjection(1.0f, c.zNear, c.zFar);
+        square.scene.update(0.0f, true);
+        const uint32_t depth = pixelAt(pixelsOf(square.scene.getDepthBuffer()), kWidth / 2, kHeight / 2);
+        EXPECT_NEAR(redOf(depth), c.depth, 1) << "near " << c.zNear << " far " << c.zFar;
     }
 }
 

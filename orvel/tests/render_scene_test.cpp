@@ -77,7 +77,7 @@ TEST_F(SceneTest, HoldsTwoAuxiliaryBuffersAndGivesEveryBufferBack) {
         scene.setVelocityBuffer(true);
     });
     EXPECT_EQ(reused.count(kTargetCreated), 0);
-    EXPECT_TRUE(reused.assertions.empty());
+    EXPECT_TRUE(reused.assertionTexts().empty());
 }
 
 TEST_F(SceneTest, TransformPassRunsOnlyWhenTheTimeMovedByMoreThanTenMilliseconds) {
@@ -195,11 +195,11 @@ TEST_F(SceneTest, WithoutACameraReportsAndDrawsNothing) {
     Scene scene;
     std::vector<std::string> calls;
     Output output = outputOf([&] { calls = traceOf([&] { scene.render(0.0f, true); }); });
-    EXPECT_EQ(output.assertions, std::vector<std::string>{"sceneCamera"});
+    EXPECT_EQ(output.assertionTexts(), std::vector<std::string>{"sceneCamera"});
     EXPECT_TRUE(linesStartingWith(calls, "BeginScene(").empty());
 
     output = outputOf([&] { scene.todo(0); });
-    EXPECT_EQ(output.assertions, std::vector<std::string>{"!\"todo\""});
+    EXPECT_EQ(output.assertionTexts(), std::vector<std::string>{"!\"todo\""});
 }
 
 }  // namespace

@@ -5,12 +5,8 @@
 #include "gfx/rendertarget.h"
 #include "gfx/vertex.h"
 
-#include <captured_output.h>
 #include <read_back.h>
 
-#include <algorithm>
-#include <sstream>
-#include <utility>
 
 namespace rendertest {
 
@@ -46,20 +42,6 @@ orvel::Mesh* newSquareMesh() {
     orvel::Mesh* mesh = new orvel::Mesh(0, 0);
     mesh->setGpuData(&vertices, &indices);
     return mesh;
-}
-
-int Output::count(const std::string& line) const { return int(std::count(log.begin(), log.end(), line)); }
-
-Output outputOf(const std::function<void()>& block) {
-    enginetest::CapturedOutput captured = enginetest::captureOutput(block);
-    Output output{std::move(captured.log), std::move(captured.failedCalls), {}};
-    const std::string marker = "Assertion failed: ";
-    std::istringstream errors(captured.errors);
-    for (std::string line; std::getline(errors, line);) {
-        const size_t at = line.find(marker);
-        if (at != std::string::npos) output.assertions.push_back(line.substr(at + marker.size()));
-    }
-    return output;
 }
 
 std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {

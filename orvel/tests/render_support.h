@@ -5,6 +5,7 @@
 #include "core/vector.h"
 #include "demo/d3dwindow.h"
 
+#include <captured_output.h>
 #include <d3d9.h>
 #include <engine_fixture.h>
 #include <trace_capture.h>
@@ -44,16 +45,9 @@ inline int greenOf(uint32_t c) { return int((c >> 8) & 0xFF); }
 // A square of side 2 around the origin in the XY plane, normals towards -Z, GPU data only.
 orvel::Mesh* newSquareMesh();
 
-// What a block writes: log lines, the call texts of its Direct3D failure reports, and the
-// texts of its debug assertions.
-struct Output {
-    std::vector<std::string> log;
-    std::vector<std::string> failedCalls;
-    std::vector<std::string> assertions;
-
-    int count(const std::string& line) const;
-};
-Output outputOf(const std::function<void()>& block);
+// What a block writes.
+using enginetest::Output;
+using enginetest::outputOf;
 
 using layertest::traceOf;
 // The lines that start with `prefix`, in order.

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvel;
-using scenetest::logLinesOf;
+using enginetest::outputOf;
 
 namespace {
 
@@ -135,7 +135,7 @@ TEST(MeshInstance, PrintHierarchyShowsTheBoxes) {
     instance.setName("ship");
 
     std::vector<INode*> path;
-    const auto lines = logLinesOf([&] { instance.printHierarchy(0, path); });
+    const auto lines = outputOf([&] { instance.printHierarchy(0, path); }).log;
     const std::vector<std::string> expected = {
         "Log:\tnode hierarchy:",
         "Log:\t#" + std::to_string(instance.getId()) +

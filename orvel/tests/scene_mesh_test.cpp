@@ -19,7 +19,7 @@
 
 using namespace orvel;
 using scenetest::hasLine;
-using scenetest::logLinesOf;
+using enginetest::outputOf;
 
 namespace {
 
@@ -138,13 +138,13 @@ TEST_P(SyncStateTable, MovesTheStateAsTheTableSays) {
     auto mesh = meshIn(t.setup);
     const bool self = t.source && std::string(t.source) == "self";
     std::unique_ptr<Mesh> source = t.source && !self ? meshIn(t.source) : nullptr;
-    const auto lines = logLinesOf([&] {
+    const auto lines = outputOf([&] {
         if (t.source) {
             mesh->copyFrom(self ? mesh.get() : source.get());
         } else {
             operations().at(t.operation)(*mesh);
         }
-    });
+    }).log;
     EXPECT_EQ(mesh->getSyncState(), t.after);
     for (const char* error : {readOnlyError, copyError, renderError, tangentError}) {
         EXPECT_EQ(hasLine(lines, error), t.error == error) << error;
@@ -274,7 +274,7 @@ TEST(Mesh, CopyFromAGpuFilledMeshKeepsTheEditableSide) {
     EXPECT_EQ(*(*copied)[1]->getPosition(), Vector3(1.0f, 0.0f, 0.0f));
 
     // Copying a mesh onto itself keeps its data, and logs the copy as any other.
-    const auto lines = logLinesOf([&] { mesh->copyFrom(mesh.get()); });
+    const auto lines = outputOf([&] { mesh->copyFrom(mesh.get()); }).log;
     EXPECT_TRUE(hasLine(lines, "Log:\torvelMesh::copy"));
     mesh->getDataPtrReadOnly(faces);
     EXPECT_EQ(faces->size(), 1u);

@@ -19,7 +19,7 @@
 
 using namespace orvel;
 using scenetest::hasLine;
-using scenetest::logLinesOf;
+using enginetest::outputOf;
 
 namespace {
 
@@ -144,7 +144,7 @@ private:
 
 TEST_F(MeshDrawTest, NewMeshDrawsNothingUntilItHasGpuData) {
     Mesh mesh(0, 0);
-    const auto lines = logLinesOf([&] { mesh.render(); });
+    const auto lines = outputOf([&] { mesh.render(); }).log;
     EXPECT_TRUE(hasLine(lines, "ERROR:\tTried to render non-initialized mesh."));
     EXPECT_EQ(tracedDraws(), 0);
 

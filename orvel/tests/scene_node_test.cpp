@@ -11,7 +11,7 @@
 
 using namespace orvel;
 using scenetest::hasLine;
-using scenetest::logLinesOf;
+using enginetest::outputOf;
 
 namespace {
 
@@ -110,7 +110,7 @@ TEST(SceneNode, WorldMatrixAccumulatesLocalOnTheLeft) {
 TEST(SceneNode, RepeatedChildIsReportedAndListedTwice) {
     DummyNode parent, child;
     parent.addChild(&child);
-    const auto lines = logLinesOf([&] { parent.addChild(&child); });
+    const auto lines = outputOf([&] { parent.addChild(&child); }).log;
     EXPECT_TRUE(hasLine(lines, repeatedParentReport));
     EXPECT_EQ(parent.getChildCount(), 2);
     EXPECT_EQ(child.getParent(1), &parent);
@@ -125,13 +125,13 @@ TEST(SceneNode, SecondParentOfASingleParentNodeIsReportedAndKept) {
     DummyNode first, second;
     INode single(false);
     first.addChild(&single);
-    const auto lines = logLinesOf([&] { second.addChild(&single); });
+    const auto lines = outputOf([&] { second.addChild(&single); }).log;
     EXPECT_TRUE(hasLine(lines, secondParentReport));
     EXPECT_EQ(single.getParent(1), &second);
 
     DummyNode multiFirst, multiSecond, shared;
     multiFirst.addChild(&shared);
-    const auto quiet = logLinesOf([&] { multiSecond.addChild(&shared); });
+    const auto quiet = outputOf([&] { multiSecond.addChild(&shared); }).log;
     EXPECT_FALSE(hasLine(quiet, secondParentReport));
 }
 
@@ -143,7 +143,7 @@ TEST(SceneNode, RemovingAFormerChildReportsTheMissingParent) {
     EXPECT_EQ(tree.b.getParent(0), nullptr);
     EXPECT_EQ(tree.root.getChild(0), nullptr);
 
-    const auto lines = logLinesOf([&] { tree.root.removeChild(&tree.a); });
+    const auto lines = outputOf([&] { tree.root.removeChild(&tree.a); }).log;
     EXPECT_TRUE(hasLine(lines, missingParentReport));
     EXPECT_EQ(tree.root.getChildCount(), 0);
 }
@@ -178,7 +178,7 @@ TEST(SceneNode, PrintHierarchyLinesAndPrefixes) {
     root.addChild(&unnamed);
 
     std::vector<INode*> path;
-    const auto lines = logLinesOf([&] { root.printHierarchy(0, path); });
+    const auto lines = outputOf([&] { root.printHierarchy(0, path); }).log;
     const std::vector<std::string> expected = {
         "Log:\tnode hierarchy:",
         "Log:\t#" + std::to_string(root.getId()) + ": DummyNode, \"scene\"",
@@ -200,7 +200,7 @@ TEST(SceneNode, PrintHierarchyDeeperPrefixes) {
     b.addChild(&b1);
 
     std::vector<INode*> path;
-    const auto lines = logLinesOf([&] { root.printHierarchy(0, path); });
+    const auto lines = outputOf([&] { root.printHierarchy(0, path); }).log;
     auto id = [](const INode& node) { return std::to_string(node.getId()); };
     const std::vector<std::string> expected = {
         "Log:\tnode hierarchy:",

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 using scenetest::hasLine;
-using scenetest::logLinesOf;
+using enginetest::outputOf;
 
 namespace {
 
@@ -26,21 +26,21 @@ TEST(OwnedMeshes, CreatedAndDeletedMeshIsGoneFromTheCleanup) {
     ResourceHandler* handler = ResourceHandler::instance();
     handler->destroy();  // start from an empty record
 
-    std::vector<std::string> lines = logLinesOf([&] {
+    std::vector<std::string> lines = outputOf([&] {
         orvel::Mesh* kept = handler->createMesh(100, 50);
         orvel::Mesh* deleted = handler->createMesh();
         handler->deleteMesh(deleted);
         handler->deleteMesh(deleted);
         EXPECT_NE(kept, nullptr);
-    });
+    }).log;
     EXPECT_TRUE(hasLine(lines, "Log:\tCreating a mesh instance with maxVert = 100, maxTri = 50."));
     EXPECT_TRUE(hasLine(lines, "Log:\tCreating a mesh instance with maxVert = 0, maxTri = 0."));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Log:\tDeleting a mesh instance."), 1);
     EXPECT_TRUE(hasLine(lines, "ERROR:\tTried to delete non-allocated mesh."));
 
-    lines = logLinesOf([&] { handler->destroy(); });
+    lines = outputOf([&] { handler->destroy(); }).log;
     EXPECT_TRUE(hasLine(lines, "Log:\tCleaning up meshes. 1 meshes were allocated."));
-    lines = logLinesOf([&] { handler->destroy(); });
+    lines = outputOf([&] { handler->destroy(); }).log;
     EXPECT_TRUE(hasLine(lines, "Log:\tCleaning up meshes. 0 meshes were allocated."));
 }
 
@@ -55,7 +55,7 @@ TEST(OwnedMeshes, CleanupDeletesOnlyLiveOwnedMeshes) {
     EXPECT_EQ(goneChild.getParent(0), nullptr) << "the deleted mesh let go of its child";
 
     orvel::Mesh foreign(0, 0);
-    const auto lines = logLinesOf([&] { handler->deleteMesh(&foreign); });
+    const auto lines = outputOf([&] { handler->deleteMesh(&foreign); }).log;
     EXPECT_TRUE(hasLine(lines, "ERROR:\tTried to delete non-allocated mesh."));
 
     handler->destroy();

@@ -1,16 +1,17 @@
-// Helpers of the scene tests: the log lines written while a block runs.
+// Helpers of the scene tests: what a block writes, and lines of a log or trace.
 #pragma once
 
-#include <functional>
+#include <captured_output.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace scenetest {
 
-// Runs `action` and returns the log lines it wrote (standard output, split at line ends).
-std::vector<std::string> logLinesOf(const std::function<void()>& action);
-
 // True when some line equals `line` exactly.
-bool hasLine(const std::vector<std::string>& lines, const std::string& line);
+inline bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
 }  // namespace scenetest

@@ -22,13 +22,9 @@ constexpr int32_t kHeight = 768;
 inline constexpr enginetest::Screen kScreen{kWidth, kHeight, "textures"};
 using EngineTest = enginetest::EngineTestAt<kScreen>;
 
-// What a block writes: the log's lines, the call texts of its Direct3D failure reports, and
-// its debug assertions (message boxes are captured, not shown).
-struct Output : enginetest::CapturedOutput {
-    bool logged(const std::string& line) const;
-    bool reported(const std::string& errorText) const;
-};
-Output outputOf(const std::function<void()>& block);
+// What a block writes.
+using enginetest::Output;
+using enginetest::outputOf;
 
 // The device calls a block makes, as the layer's trace records them.
 using layertest::traceOf;

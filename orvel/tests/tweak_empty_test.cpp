@@ -7,7 +7,7 @@ using namespace tweaktest;
 namespace {
 
 TEST_F(TweakTest, WithoutVariablesF1OpensAnEmptyWindowOfHeightZeroAndLogsNothing) {
-    const std::vector<std::string> lines = logLinesOf([&] { pressF1(); });
+    const std::vector<std::string> lines = outputOf([&] { pressF1(); }).log;
 
     EXPECT_TRUE(lines.empty()) << lines.front();
     ASSERT_TRUE(handler->isOpen());

@@ -1,20 +1,18 @@
 // Helpers of the tweak-window tests: the engine's tweak record, its controls' state, the key
-// handling of the main loop and the log lines of a block.
+// handling of the main loop and what a block writes.
 #pragma once
 
-#include "core/logger.h"
 #include "demo/d3dwindow.h"
 #include "demo/ddata.h"
 #include "demo/ddatahandler.h"
 #include "demo/mainloop.h"
 #include "demo/resourcehandler.h"
 
+#include <captured_output.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,15 +34,7 @@ inline int clientHeightOf(HWND window) {
     return rect.bottom - rect.top;
 }
 
-inline std::vector<std::string> logLinesOf(const std::function<void()>& block) {
-    Logger::log("tweak test");  // the log is open before any line is counted
-    testing::internal::CaptureStdout();
-    block();
-    std::istringstream text(testing::internal::GetCapturedStdout());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(text, line);) lines.push_back(line);
-    return lines;
-}
+using enginetest::outputOf;
 
 // The main loop's key handling on a window object of its own; F1 is the only key pressed.
 class TweakTest : public testing::Test {

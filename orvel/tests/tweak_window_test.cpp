@@ -99,13 +99,13 @@ TEST_F(TweakTest, AVariableOfAnotherTypeGetsARowButNoRangeAndIsLogged) {
     handler->registerData(counted);
 
     size_t first = 0;
-    const std::vector<std::string> opened = logLinesOf([&] { first = openWindow(); });
+    const std::vector<std::string> opened = outputOf([&] { first = openWindow(); }).log;
     const DDataRow row = rowOf(counted, first);
     EXPECT_EQ(opened, std::vector<std::string>{"Log:\t *** unknown data format in runtime variable counted"});
     EXPECT_EQ(textOf(row.trackbar), "counted");
     EXPECT_EQ(textOf(row.label), "0");
 
-    std::vector<std::string> refreshed = logLinesOf([&] { handler->refreshAll(); });
+    std::vector<std::string> refreshed = outputOf([&] { handler->refreshAll(); }).log;
     EXPECT_EQ(counted->updates, 1);
     EXPECT_EQ(std::count(refreshed.begin(), refreshed.end(), "Log:\tpaska data counted"), 1);
     EXPECT_EQ(positionOf(row.trackbar), 100);  // 666, clamped by the default range

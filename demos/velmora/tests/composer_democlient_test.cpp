@@ -32,8 +32,9 @@ private:
 
 class DemoSceneTest : public loadertest::EngineTest {
 protected:
-    static size_t lineIndex(const loadertest::Output& output, const std::string& line) {
-        return size_t(std::find(output.log.begin(), output.log.end(), line) - output.log.begin());
+    static size_t lineIndex(const loadertest::Output& output, const std::string& message) {
+        const std::vector<std::string> messages = output.messages();
+        return size_t(std::find(messages.begin(), messages.end(), message) - messages.begin());
     }
 };
 

@@ -1,10 +1,16 @@
-// The engine's effects as the build compiled them: a lit quad through the lit-object effect and
-// a bright square through the two bloom passes, read back from the screen.
+// The engine's effects as the build compiled them: a lit quad and a slanted parallax square through
+// the lit-object effect and a bright square through the two bloom passes, read back from the screen.
 #include "demo_support.h"
+
+#include "core/matrix_kinds.h"
 
 #include <d3dx9.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -105,6 +111,91 @@ TEST_F(EngineEffectTest, SolidObjectLightsTheSideFacingTheLight) {
         EXPECT_NEAR(blue(centre), c.b, 2) << c.technique << " light z " << c.lightZ;
         EXPECT_EQ(screenAt(0.1, 0.1) & 0xFFFFFF, 0u) << "outside the square";
     }
+}
+
+// Position, normal, texture coordinates and, in sets 2 and 3, the tangent frame.
+struct FramedVertex {
+    float x, y, z, nx, ny, nz, u, v, u1, v1, tx, ty, tz, bx, by, bz;
+};
+
+// A 64 × 64 map: level 0 from `texel(x, y)`, the smaller levels (as many as `levels`) all `below`.
+template <typename Texel>
+IDirect3DTexture9* newMap(IDirect3DDevice9* device, UINT levels, uint32_t below, Texel texel) {
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(device->CreateTexture(64, 64, levels, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    for (UINT level = 0; texture != nullptr && level < texture->GetLevelCount(); ++level) {
+        const int size = 64 >> level;
+        D3DLOCKED_RECT locked{};
+        EXPECT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3D_OK);
+        for (int y = 0; y < size; ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+            for (int x = 0; x < size; ++x) row[x] = level == 0 ? texel(x, y) : below;
+        }
+        EXPECT_EQ(texture->UnlockRect(level), D3D_OK);
+    }
+    return texture;
+}
+
+// A slanted square with occlusion parallax whose depth map is magnified everywhere: the walk must
+// read level 0 only, however far neighbouring pixels walk, so white levels below it change nothing.
+TEST_F(EngineEffectTest, ParallaxWalkReadsTheDepthMapAtTheSurfacesFootprint) {
+    load("data/SolidObject.fxo");
+    const auto rings = [](int x, int y) {
+        const double r = std::hypot(x - 31.5, y - 31.5);
+        const uint32_t depth = uint32_t(127.5 + 127.5 * std::sin(r * 0.6));
+        return 0xFF000000u | depth * 0x010101u;
+    };
+    const auto tiles = [](int x, int y) {
+        return 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | ((x / 4 + y / 4) % 2) * 255u;
+    };
+    IDirect3DTexture9* surface = newMap(device, 1, 0, tiles);
+    IDirect3DTexture9* depthOnly = newMap(device, 1, 0, rings);
+    IDirect3DTexture9* depthOverWhite = newMap(device, 0, 0xFFFFFFFFu, rings);
+    ASSERT_EQ(effect->SetTexture("tex", surface), D3D_OK);
+    ASSERT_EQ(effect->SetBool("enableDiffuseTexture", true), D3D_OK);
+    ASSERT_EQ(effect->SetFloat("parallaxHeightScale", 0.1f), D3D_OK);
+    const D3DXVECTOR4 white(1, 1, 1, 1);
+    ASSERT_EQ(effect->SetVector("material.ambient", &white), D3D_OK);
+    ASSERT_EQ(effect->SetVector("material.diffuse", &white), D3D_OK);
+    ASSERT_EQ(effect->SetBool("enableDirectionallight", false), D3D_OK);
+    ASSERT_EQ(effect->SetInt("pointLightAmount", 0), D3D_OK);
+
+    const orvel::Vector3 eye(0.3f, 0.2f, -3.0f);
+    const orvel::Matrix world = orvel::RotationXMatrix(1.0f);
+    const orvel::Matrix view = orvel::LookAtMatrix(eye, orvel::Vector3(0, 0, 0), orvel::Vector3(0, 1, 0));
+    const orvel::Matrix projection = orvel::PerspectiveMatrix(1.0f, float(kWidth) / kHeight, 0.5f, 50.0f);
+    const orvel::Matrix worldView = world * view, worldViewProjection = worldView * projection;
+    const orvel::Matrix worldInv = world.inverse();
+    const std::pair<const char*, const orvel::Matrix*> matrices[] = {
+        {"worldViewProjection", &worldViewProjection}, {"world", &world}, {"worldView", &worldView},
+        {"worldInv", &worldInv}, {"projection", &projection}};
+    for (const auto& [name, matrix] : matrices)
+        ASSERT_EQ(effect->SetMatrix(name, reinterpret_cast<const D3DXMATRIX*>(matrix)), D3D_OK) << name;
+    ASSERT_EQ(effect->SetFloatArray("eyePos", &eye.x, 3), D3D_OK);
+
+    const FramedVertex quad[6] = {
+        {-1, -1, 0, 0, 0, -1, 0, 1, 0, 0, 1, 0, 0, 0, -1, 0}, {-1, 1, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, -1, 0},
+        {1, 1, 0, 0, 0, -1, 1, 0, 0, 0, 1, 0, 0, 0, -1, 0},   {1, 1, 0, 0, 0, -1, 1, 0, 0, 0, 1, 0, 0, 0, -1, 0},
+        {1, -1, 0, 0, 0, -1, 1, 1, 0, 0, 1, 0, 0, 0, -1, 0},  {-1, -1, 0, 0, 0, -1, 0, 1, 0, 0, 1, 0, 0, 0, -1, 0}};
+    const DWORD fvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX4 | D3DFVF_TEXCOORDSIZE3(2) | D3DFVF_TEXCOORDSIZE3(3);
+    std::vector<uint32_t> frames[2];
+    IDirect3DTexture9* depthMaps[2] = {depthOnly, depthOverWhite};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(device->Clear(0, NULL, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+        ASSERT_EQ(effect->SetTexture("depthmap", depthMaps[i]), D3D_OK);
+        drawInPass("SolidObjectBlinnPhongParallax", 0, fvf, quad);
+        frames[i] = backBuffer();
+    }
+    int drawn = 0, changed = 0;
+    for (size_t p = 0; p < frames[0].size(); ++p) {
+        if ((frames[0][p] & 0xFFFFFF) != 0) ++drawn;
+        const uint32_t a = frames[0][p], b = frames[1][p];
+        if (std::abs(red(a) - red(b)) > 2 || std::abs(green(a) - green(b)) > 2 || std::abs(blue(a) - blue(b)) > 2)
+            ++changed;
+    }
+    EXPECT_GT(drawn, kWidth * kHeight / 25);
+    EXPECT_EQ(changed, 0) << "of " << drawn << " drawn pixels";
+    for (IDirect3DTexture9* texture : {surface, depthOnly, depthOverWhite}) texture->Release();
 }
 
 struct QuadVertex {
