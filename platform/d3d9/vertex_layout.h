@@ -15,6 +15,8 @@ struct VertexAttribute {
     GLenum type;
     GLboolean normalized;
     GLuint offset;
+
+    bool operator==(const VertexAttribute&) const = default;
 };
 
 struct VertexLayout {

@@ -221,6 +221,29 @@ TEST_F(DrawTest, DrawPrimitiveUpResetsStreamZero) {
     EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 0), D3D_OK);  // nothing to draw
 }
 
+// Buffer and user-pointer draws of one vertex format, alternating: each reads its own vertices.
+TEST_F(DrawTest, BufferAndUserPointerDrawsAlternate) {
+    const ColoredVertex left[6] = {{-1, -1, 0, 0xFF00FF00}, {-1, 1, 0, 0xFF00FF00}, {0, 1, 0, 0xFF00FF00},
+                                   {0, 1, 0, 0xFF00FF00},   {0, -1, 0, 0xFF00FF00}, {-1, -1, 0, 0xFF00FF00}};
+    IDirect3DVertexBuffer9* vb = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(sizeof left, 0, 0, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
+    keep(vb);
+    void* data = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, left, sizeof left);
+    vb->Unlock();
+
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    drawQuad(-1, -1, 1, 1, 0.0f, 0xFFFF0000);  // red everywhere
+    ASSERT_EQ(device->SetStreamSource(0, vb, 0, sizeof(ColoredVertex)), D3D_OK);
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);  // green left half
+    drawQuad(0.5f, -1, 1, 1, 0.0f, 0xFF0000FF);                          // blue right quarter
+    EXPECT_EQ(pixel(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(pixel(kWidth / 2 + 1, 1), 0xFFFF0000u);
+    EXPECT_EQ(pixel(kWidth - 2, 1), 0xFF0000FFu);
+}
+
 TEST_F(DrawTest, IndexedDrawsHonourBaseVertexAndStartIndex) {
     // Vertices 0..3: a green quad; 4..7: a red one. Indices start with three unused ones.
     const ColoredVertex vertices[8] = {

@@ -4,8 +4,9 @@
 //
 // MinimalGlQuad's argument picks what the minimal program does besides sampling the texture:
 // 0 nothing, 1 blending with a constant alpha as drawFullscreenTexture does, 3 that and a depth
-// test with depth writes into a D24S8 attachment (the engine's back buffer has one). The run
-// ends with the ratios of drawFullscreenTexture's time to each minimal quad's.
+// test with depth writes into a D24S8 attachment (the engine's back buffer has one), 7 all that
+// into a GL_RGB8 colour target (the engine's X8R8G8B8 back buffer). The run ends with the ratios
+// of drawFullscreenTexture's time to each minimal quad's.
 #include "bench_picture.h"
 #include "demo/d3dwindow.h"
 #include "demo/resourcehandler.h"
@@ -31,7 +32,7 @@ constexpr int32_t kWidth = 1366;
 constexpr int32_t kHeight = 768;
 constexpr float kAlpha = 0.75f;
 
-enum MinimalQuadWork { kPlain = 0, kBlended = 1, kDepth = 2 };
+enum MinimalQuadWork { kPlain = 0, kBlended = 1, kDepth = 2, kRgbTarget = 4 };
 
 const char* kQuadVertexShader = R"(#version 450 core
 layout(location = 0) in vec3 position;
@@ -54,8 +55,8 @@ void main() {
 }
 )";
 
-// A hidden window with a GL 4.5 core context of its own, an off-screen target of the bench size
-// (colour, and depth-stencil for the depth variant), a picture texture and the quad's program.
+// A hidden window with a GL 4.5 core context of its own, off-screen targets of the bench size
+// (RGBA8 or RGB8 colour, each with a depth-stencil), a picture texture and the quad's program.
 class MinimalQuad {
 public:
     bool create() {
@@ -85,13 +86,16 @@ public:
         glTextureParameteri(picture_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTextureParameteri(picture_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-        glCreateTextures(GL_TEXTURE_2D, 1, &color_);
-        glTextureStorage2D(color_, 1, GL_RGBA8, kWidth, kHeight);
+        const GLenum colorFormats[2] = {GL_RGBA8, GL_RGB8};
+        glCreateTextures(GL_TEXTURE_2D, 2, color_);
         glCreateRenderbuffers(1, &depth_);
         glNamedRenderbufferStorage(depth_, GL_DEPTH24_STENCIL8, kWidth, kHeight);
-        glCreateFramebuffers(1, &framebuffer_);
-        glNamedFramebufferTexture(framebuffer_, GL_COLOR_ATTACHMENT0, color_, 0);
-        glNamedFramebufferRenderbuffer(framebuffer_, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        glCreateFramebuffers(2, framebuffers_);
+        for (int i = 0; i < 2; ++i) {
+            glTextureStorage2D(color_[i], 1, colorFormats[i], kWidth, kHeight);
+            glNamedFramebufferTexture(framebuffers_[i], GL_COLOR_ATTACHMENT0, color_[i], 0);
+            glNamedFramebufferRenderbuffer(framebuffers_[i], GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        }
 
         const float quad[6][5] = {{-1, -1, 0, 0, 1}, {-1, 1, 0, 0, 0}, {1, 1, 0, 1, 0},
                                   {1, 1, 0, 1, 0},   {1, -1, 0, 1, 1}, {-1, -1, 0, 0, 1}};
@@ -106,7 +110,6 @@ public:
         glVertexArrayAttribBinding(vertexArray_, 0, 0);
         glVertexArrayAttribBinding(vertexArray_, 1, 0);
 
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         glViewport(0, 0, kWidth, kHeight);
         glUseProgram(program_);
         glBindTextureUnit(0, picture_);
@@ -114,7 +117,10 @@ public:
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthFunc(GL_LEQUAL);
         glClearColor(0.6f, 0.35f, 0.15f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        for (GLuint framebuffer : framebuffers_) {
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
         glFinish();
         return true;
     }
@@ -124,9 +130,9 @@ public:
             makeCurrent();
             glDeleteVertexArrays(1, &vertexArray_);
             glDeleteBuffers(1, &vertices_);
-            glDeleteFramebuffers(1, &framebuffer_);
+            glDeleteFramebuffers(2, framebuffers_);
             glDeleteRenderbuffers(1, &depth_);
-            glDeleteTextures(1, &color_);
+            glDeleteTextures(2, color_);
             glDeleteTextures(1, &picture_);
             glDeleteProgram(program_);
             SDL_GL_DeleteContext(context_);
@@ -137,6 +143,7 @@ public:
     void makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
     void setWork(int work) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffers_[(work & kRgbTarget) ? 1 : 0]);
         if (work & kBlended)
             glEnable(GL_BLEND);
         else
@@ -155,9 +162,9 @@ private:
     SDL_GLContext context_ = nullptr;
     GLuint program_ = 0;
     GLuint picture_ = 0;
-    GLuint color_ = 0;
+    GLuint color_[2] = {};
     GLuint depth_ = 0;
-    GLuint framebuffer_ = 0;
+    GLuint framebuffers_[2] = {};
     GLuint vertices_ = 0;
     GLuint vertexArray_ = 0;
 };
@@ -172,7 +179,7 @@ void BM_MinimalGlQuad(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_MinimalGlQuad)->Arg(kPlain)->Arg(kBlended)->Arg(kBlended | kDepth)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MinimalGlQuad)->Arg(kPlain)->Arg(kBlended)->Arg(kBlended | kDepth)->Arg(kBlended | kDepth | kRgbTarget)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The device makes its context current in the draw call, so glFinish waits for the device's work.
 void BM_DrawFullscreenTexture(benchmark::State& state) {
