@@ -5,7 +5,7 @@
 program=$1
 music=$2
 skip=77
-. "$(dirname "$0")/headless_run.sh"
+. "$(dirname "$0")/../support/headless_run.sh"
 
 if [ ! -f "$music" ]; then
     echo "no music file at $music"

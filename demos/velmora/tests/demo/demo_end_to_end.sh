@@ -4,7 +4,7 @@
 # Usage: demo_end_to_end.sh <program> <data folder>
 program=$1
 data=$2
-. "$(dirname "$0")/../../../orvel/tests/headless_run.sh"
+. "$(dirname "$0")/../../../../orvel/tests/support/headless_run.sh"
 
 make_scratch
 ln -s "$data" "$scratch/data"

@@ -5,7 +5,7 @@
 # Usage: spine_music_end.sh <program> <short track, a few seconds>
 program=$1
 track=$2
-. "$(dirname "$0")/headless_run.sh"
+. "$(dirname "$0")/../support/headless_run.sh"
 
 make_scratch
 mkdir "$scratch/data"
