@@ -4,6 +4,7 @@
 #include "gfx/bloomeffect.h"
 #include "gfx/motionblureffect.h"
 #include "gfx/rendertarget.h"
+#include "gfx/renderutils.h"
 
 #include <string>
 #include <vector>
@@ -64,6 +65,33 @@ TEST_F(PostEffectTest, BloomGivesItsTemporaryTargetBack) {
         another.update(0.0f, true);
     });
     EXPECT_EQ(second.count(kTargetCreated), 1);
+}
+
+// Drawn as the composer adds its second bloom, a bloom adds its picture once times its alpha:
+// the passes neither weight it again nor raise the glow a second time. An even grey stays
+// itself under the blur; above the threshold its glow adds (0.702 gains 0.0457 at power 2).
+TEST_F(PostEffectTest, BloomAddsItsPictureOnceAtItsAlpha) {
+    const struct {
+        D3DCOLOR grey;
+        float alpha;
+        int expectedRed;
+    } cases[] = {{0xFF808080, 1.0f, 128}, {0xFF808080, 0.5f, 64}, {0xFFB3B3B3, 1.0f, 191}, {0xFFB3B3B3, 0.5f, 95}};
+    for (const auto& c : cases) {
+        Picture picture, canvas;
+        fill(picture.buffer(), c.grey);
+        fill(canvas.buffer(), 0xFF000000);
+        BloomEffect bloom(&picture, 0.02f, 16, 2.0f, c.alpha);
+        Output output = outputOf([&] {
+            bloom.update(0.0f, true);
+            canvas.buffer()->set(0);
+            drawFullscreenTexture(bloom.getBuffer(), c.alpha, 0.0f, D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_SRCALPHA,
+                                  true);
+            canvas.buffer()->restore();
+        });
+        EXPECT_TRUE(output.failedCalls.empty());
+        EXPECT_NEAR(redOf(pixelAt(pixelsOf(canvas.buffer()), 80, 45)), c.expectedRed, 3)
+            << std::hex << c.grey << std::dec << " alpha " << c.alpha;
+    }
 }
 
 TEST_F(PostEffectTest, MotionBlurSmearsAlongItsBlurMap) {

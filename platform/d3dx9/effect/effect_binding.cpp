@@ -1,7 +1,7 @@
 #include "effect_binding.h"
 
-#include "../../d3d9/gl_bindings.h"
-#include "../../d3d9/sampler_states.h"
+#include <d3d9/gl_bindings.h>
+#include <d3d9/sampler_states.h>
 
 #include <epoxy/gl.h>
 

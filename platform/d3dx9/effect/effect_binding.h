@@ -3,10 +3,11 @@
 // the effect's samplers (units from kFirstEffectTextureUnit up).
 #pragma once
 
-#include "../../d3d9/gl_bridge.h"
 #include "../fx/effect_model.h"
 #include "parameter_values.h"
 #include "program_uniforms.h"
+
+#include <d3d9/gl_bridge.h>
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "program_uniforms.h"
 
-#include "../../d3d9/gl_bridge.h"
+#include <d3d9/gl_bridge.h>
 
 #include <epoxy/gl.h>
 

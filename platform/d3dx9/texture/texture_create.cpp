@@ -1,7 +1,7 @@
 // D3DXCreateTexture and D3DXCreateTextureFromFileInMemoryEx on the device's textures.
-#include "../../d3d9/mip_chain.h"
 #include "image.h"
 
+#include <d3d9/mip_chain.h>
 #include <services/call_text.h>
 
 #include <algorithm>

@@ -221,4 +221,28 @@ TEST(TextureImage, HalvingAveragesBlocksAndStopsAtOne) {
     EXPECT_EQ(d3dx::roundUpToPowerOfTwo(512), 512u);
 }
 
+d3dx::Image transposed(const d3dx::Image& image) {
+    d3dx::Image out{image.height, image.width, image.channels, std::vector<uint8_t>(image.pixels.size())};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            for (int c = 0; c < image.channels; ++c)
+                out.pixels[(size_t(x) * out.width + y) * image.channels + c] =
+                    image.pixels[(size_t(y) * image.width + x) * image.channels + c];
+    return out;
+}
+
+TEST(TextureImage, StretchingBlendsNeighboursAlikeAlongEitherSide) {
+    // Two grey rows stretched to four: the ends stay, the inner rows sit a quarter in.
+    const d3dx::Image column{1, 2, 1, {0, 200}};
+    EXPECT_EQ(d3dx::resized(column, 1, 4).pixels, (std::vector<uint8_t>{0, 50, 150, 200}));
+    // A stretch of the height alone gives the same texels as that stretch of the width.
+    for (int channels : {1, 4}) {
+        d3dx::Image image{3, 5, channels, std::vector<uint8_t>(size_t(15) * channels)};
+        for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = uint8_t(i * 37 % 251);
+        const d3dx::Image taller = d3dx::resized(image, 3, 8);
+        const d3dx::Image wider = d3dx::resized(transposed(image), 8, 3);
+        EXPECT_EQ(taller.pixels, transposed(wider).pixels) << channels << " channels";
+    }
+}
+
 }  // namespace

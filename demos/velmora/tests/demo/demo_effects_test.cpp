@@ -6,6 +6,7 @@
 
 #include <d3dx9.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -202,43 +203,107 @@ struct QuadVertex {
     float x, y, z, u, v;
 };
 
-TEST_F(EngineEffectTest, BloomPassesSpreadAlongRowsThenColumns) {
-    load("data/BloomEffect.fxo");
-    // 64 × 64 black with a white 4 × 4 square in the middle.
+// A 64 x 64 texture, black with a white square of `side` texels in the middle; with
+// `mipChain` its levels are generated from level 0.
+IDirect3DTexture9* squareTexture(IDirect3DDevice9* device, int side, bool mipChain) {
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(device->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    if (FAILED(device->CreateTexture(64, 64, mipChain ? 0 : 1, mipChain ? D3DUSAGE_AUTOGENMIPMAP : 0,
+                                     D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
+        return nullptr;
     D3DLOCKED_RECT locked{};
-    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) return texture;
+    const int first = 32 - side / 2, last = first + side;
     for (int y = 0; y < 64; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-        for (int x = 0; x < 64; ++x) row[x] = (x >= 30 && x < 34 && y >= 30 && y < 34) ? 0xFFFFFFFF : 0xFF000000;
+        for (int x = 0; x < 64; ++x) row[x] = (x >= first && x < last && y >= first && y < last) ? 0xFFFFFFFF : 0xFF000000;
     }
-    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    texture->UnlockRect(0);
+    return texture;
+}
+
+const QuadVertex kScreen[6] = {{-1, -1, 0, 0, 1}, {-1, 1, 0, 0, 0}, {1, 1, 0, 1, 0},
+                               {1, 1, 0, 1, 0},   {1, -1, 0, 1, 1}, {-1, -1, 0, 0, 1}};
+
+// Pass 0 over a texture with a mip chain spreads a small square in both directions, fading
+// steadily outwards at every radius: no copies of it with gaps between them.
+TEST_F(EngineEffectTest, BloomPassZeroSpreadsBothWaysWithoutGaps) {
+    load("data/BloomEffect.fxo");
+    IDirect3DTexture9* texture = squareTexture(device, 2, true);
+    ASSERT_NE(texture, nullptr);
     ASSERT_EQ(effect->SetTexture("tex", texture), D3D_OK);
     ASSERT_EQ(effect->SetMatrix("worldViewProjection", &kIdentity), D3D_OK);
     ASSERT_EQ(effect->SetFloat("power", 2.0f), D3D_OK);
     ASSERT_EQ(effect->SetFloat("alpha", 1.0f), D3D_OK);
-    const QuadVertex screen[6] = {{-1, -1, 0, 0, 1}, {-1, 1, 0, 0, 0}, {1, 1, 0, 1, 0},
-                                  {1, 1, 0, 1, 0},   {1, -1, 0, 1, 1}, {-1, -1, 0, 0, 1}};
+    for (float radius : {0.05f, 0.12f, 0.3f}) {
+        SCOPED_TRACE(testing::Message() << "radius " << radius);
+        ASSERT_EQ(device->Clear(0, NULL, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
+        ASSERT_EQ(effect->SetFloat("radius", radius), D3D_OK);
+        drawInPass("BloomEffect", 0, D3DFVF_XYZ | D3DFVF_TEX1, kScreen);
+        const std::vector<uint32_t> screen = backBuffer();
+        const auto redAt = [&](double u, double v) {
+            return red(screen[size_t(v * (kHeight - 1)) * kWidth + size_t(u * (kWidth - 1))]);
+        };
+        EXPECT_GT(redAt(0.5 + radius / 3, 0.5), 0) << "beside";
+        EXPECT_GT(redAt(0.5, 0.5 + radius / 3), 0) << "below";
+        // Along the row and the column out of the middle, a pixel is never brighter than the
+        // one before it (two steps of rounding allowed).
+        for (bool alongRow : {true, false}) {
+            int previous = 255;
+            for (double d = 0.02; d < radius; d += 0.002) {
+                const int here = alongRow ? redAt(0.5 + d, 0.5) : redAt(0.5, 0.5 + d);
+                EXPECT_LE(here, previous + 2) << (alongRow ? "row" : "column") << " at " << d;
+                previous = std::min(previous, here);
+            }
+        }
+    }
+    texture->Release();
+}
 
+// Without reach pass 0 passes the image through unchanged. Pass 1 spreads what pass 0 left
+// (its colour weighted by alpha) by the radius, in both directions and without raising the
+// glow again, and writes it unweighted and opaque.
+TEST_F(EngineEffectTest, BloomPassOneSpreadsAndUnweightsWhatPassZeroLeft) {
+    load("data/BloomEffect.fxo");
+    ASSERT_EQ(effect->SetMatrix("worldViewProjection", &kIdentity), D3D_OK);
+    ASSERT_EQ(effect->SetFloat("power", 2.0f), D3D_OK);
     const struct {
         UINT pass;
-        float radius;
+        float radius, alpha;
+        bool mipChain;
+        uint32_t middle;  // 0xRRGGBB
         bool litBeside, litAbove;  // 0.1 to the left of the square's centre, 0.1 above it
-    } cases[] = {{0, 0.0f, false, false}, {0, 0.2f, true, false}, {1, 0.2f, false, true}};
+    } cases[] = {
+        {0, 0.0f, 1.0f, false, 0xFFFFFF, false, false},
+        {0, 0.0f, 1.0f, true, 0xFFFFFF, false, false},
+        {1, 0.0f, 0.5f, false, 0xFFFFFF, false, false},  // 0.5 weighted white is white again
+        {1, 0.2f, 1.0f, false, 0, true, true},
+    };
     for (const auto& c : cases) {
-        ASSERT_EQ(device->Clear(0, NULL, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
+        SCOPED_TRACE(testing::Message() << "pass " << c.pass << " radius " << c.radius << " alpha " << c.alpha
+                                        << " mip chain " << c.mipChain);
+        IDirect3DTexture9* texture = squareTexture(device, 4, c.mipChain);
+        ASSERT_NE(texture, nullptr);
+        if (c.pass == 1 && c.alpha < 1.0f) {
+            // What pass 0 leaves: the colour times alpha.
+            D3DLOCKED_RECT locked{};
+            ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+            for (int y = 0; y < 64; ++y) {
+                uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+                for (int x = 0; x < 64; ++x) row[x] = row[x] == 0xFFFFFFFF ? 0xFF808080 : row[x];
+            }
+            ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+        }
+        ASSERT_EQ(effect->SetTexture("tex", texture), D3D_OK);
         ASSERT_EQ(effect->SetFloat("radius", c.radius), D3D_OK);
-        drawInPass("BloomEffect", c.pass, D3DFVF_XYZ | D3DFVF_TEX1, screen);
-        EXPECT_GT(red(screenAt(0.5, 0.5)), 0) << "pass " << c.pass << " radius " << c.radius;
-        EXPECT_EQ(red(screenAt(0.4, 0.5)) > 0, c.litBeside) << "pass " << c.pass << " radius " << c.radius;
-        EXPECT_EQ(red(screenAt(0.5, 0.4)) > 0, c.litAbove) << "pass " << c.pass << " radius " << c.radius;
+        ASSERT_EQ(effect->SetFloat("alpha", c.alpha), D3D_OK);
+        ASSERT_EQ(device->Clear(0, NULL, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
+        drawInPass("BloomEffect", c.pass, D3DFVF_XYZ | D3DFVF_TEX1, kScreen);
+        if (c.middle != 0) EXPECT_EQ(screenAt(0.5, 0.5) & 0xFFFFFF, c.middle);
+        EXPECT_GT(red(screenAt(0.5, 0.5)), 0);
+        EXPECT_EQ(red(screenAt(0.4, 0.5)) > 0, c.litBeside);
+        EXPECT_EQ(red(screenAt(0.5, 0.4)) > 0, c.litAbove);
+        texture->Release();
     }
-    // Without reach the image passes through unchanged.
-    ASSERT_EQ(effect->SetFloat("radius", 0.0f), D3D_OK);
-    drawInPass("BloomEffect", 0, D3DFVF_XYZ | D3DFVF_TEX1, screen);
-    EXPECT_EQ(screenAt(0.5, 0.5) & 0xFFFFFF, 0xFFFFFFu);
-    texture->Release();
 }
 
 }  // namespace
