@@ -33,6 +33,7 @@ TEST_F(EffectTest, ShadersOfOneFileShareOneCompiledEffect) {
     const Output destroyed = outputOf([] { EffectHandler::destroy(); });
     EXPECT_EQ(destroyed.log, (std::vector<std::string>{"Log:\tDeleting EffectHandler.",
                                                        "Log:\tCleaning up effects. 1 effects was allocated."}));
+    replaced->Release();  // the reload left it to its users
 }
 
 TEST_F(EffectTest, AMissingFileLeavesANullEntryThatTheNextRequestCompilesAgain) {
@@ -86,6 +87,7 @@ TEST_F(EffectTest, ReloadRebuildsFromTheShaderFolderAndKeepsOldEffectsValid) {
 
     // Reloads are not compile attempts of the cache.
     EXPECT_TRUE(outputOf([] { EffectHandler::destroy(); }).logged("Cleaning up effects. 1 effects was allocated."));
+    oldEffect->Release();  // the cache leaves a replaced effect to the shaders that use it
 }
 
 TEST_F(EffectTest, AFailedReloadKeepsTheEffectAndLogsWhy) {
@@ -119,7 +121,7 @@ TEST_F(EffectTest, DestroyWithoutACacheOnlyLogs) {
 TEST_F(EffectTest, F5ReloadsEveryEffectAndShutdownDeletesTheCache) {
     writeDataFile("Keyed.fxo", effectSource());
     writeShaderSource("Keyed.fx", effectSource());
-    EffectHandler::instance()->getEffect(FileName("Keyed.fxo"));
+    ID3DXEffect* replaced = EffectHandler::instance()->getEffect(FileName("Keyed.fxo"));
     MainLoop loop;
     loop.window = window;
     window->getImpl()->keys[VK_F5] = 1;
@@ -131,6 +133,7 @@ TEST_F(EffectTest, F5ReloadsEveryEffectAndShutdownDeletesTheCache) {
     const Output shutdown = outputOf([] { destroyEngineEffects(); });
     EXPECT_EQ(shutdown.log, (std::vector<std::string>{"Log:\tDeleting EffectHandler.",
                                                       "Log:\tCleaning up effects. 1 effects was allocated."}));
+    replaced->Release();  // the reload left it to its users
 }
 
 }  // namespace
