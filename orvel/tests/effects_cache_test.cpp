@@ -33,7 +33,6 @@ TEST_F(EffectTest, ShadersOfOneFileShareOneCompiledEffect) {
     const Output destroyed = outputOf([] { EffectHandler::destroy(); });
     EXPECT_EQ(destroyed.log, (std::vector<std::string>{"Log:\tDeleting EffectHandler.",
                                                        "Log:\tCleaning up effects. 1 effects was allocated."}));
-    replaced->Release();  // the reload left it to its users
 }
 
 TEST_F(EffectTest, AMissingFileLeavesANullEntryThatTheNextRequestCompilesAgain) {
