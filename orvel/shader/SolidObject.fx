@@ -10,7 +10,7 @@ texture depthTex { AddressU = Clamp; AddressV = Clamp; };  // also render target
 float4x4 viewProjection;
 float4x4 projection;
 float4x4 projectionInv;
-float z_far = 100.0;
+float z_far = 100.0;  // bound by the camera form only; the depth falls back on it (farPlane)
 float z_near = 1.0;
 
 // Mesh instance
@@ -89,10 +89,17 @@ glsl {
     varying vec2 uv;
     varying vec4 clipNow;
     varying vec4 clipBefore;
-    varying float viewDepth;
+    varying float linearDepth;  // 0 at the eye, 1 on the far plane
     varying vec3 viewNormal;
 
     // ---- vertex stage
+
+    // The far plane of the bound projection, a left-handed perspective (_33 = f / (f - n),
+    // _43 = -n f / (f - n)). With the near plane at 0 the matrix does not hold it; z_far then.
+    float farPlane() {
+        float far = -projection[3][2] / (projection[2][2] - 1.0);
+        return far > 0.0 && !isinf(far) ? far : z_far;
+    }
 
     void emitVertex(vec3 position, vec3 normal, vec3 tangent, vec3 binormal) {
         vec4 p = vec4(position, 1.0);
@@ -101,7 +108,7 @@ glsl {
         vec4 viewBefore = viewPosition - velocityTransform * p;
         clipNow = gl_Position;
         clipBefore = projection * vec4(viewBefore.xyz, 1.0);
-        viewDepth = viewPosition.z;
+        linearDepth = viewPosition.z / farPlane();
         viewNormal = mat3(worldView) * normal;
         objectPosition = position;
         objectNormal = normal;
@@ -137,48 +144,58 @@ glsl {
 
     vec3 eyeInObjectSpace() { return (worldInv * vec4(eyePos, 1.0)).xyz; }
 
-    // Depth map: 0 on the surface, 1 at parallaxHeightScale below it.
-    float surfaceDepth(vec2 at) { return texture(depthmap, at).r; }
+    // Screen derivatives of uv, taken before any per-pixel branch. The depth map is read inside
+    // such branches and in a walk of varying length, where implicit derivatives are undefined.
+    struct Footprint {
+        vec2 dx;
+        vec2 dy;
+    };
 
-    vec2 offsetParallax(vec2 at, vec3 eyeTangent) {
-        float depth = surfaceDepth(at) * parallaxHeightScale;
+    // Depth map: 0 on the surface, 1 at parallaxHeightScale below it.
+    float surfaceDepth(vec2 at, Footprint footprint) { return textureGrad(depthmap, at, footprint.dx, footprint.dy).r; }
+
+    vec2 offsetParallax(vec2 at, vec3 eyeTangent, Footprint footprint) {
+        float depth = surfaceDepth(at, footprint) * parallaxHeightScale;
         return at - eyeTangent.xy / max(eyeTangent.z, 0.2) * depth;
     }
 
     // Walks the view ray down through the depth map and interpolates the crossing.
-    vec2 occlusionParallax(vec2 at, vec3 eyeTangent) {
+    vec2 occlusionParallax(vec2 at, vec3 eyeTangent, Footprint footprint) {
         float layers = mix(32.0, 8.0, clamp(eyeTangent.z, 0.0, 1.0));
         vec2 stride = eyeTangent.xy / max(eyeTangent.z, 0.2) * parallaxHeightScale / layers;
         float layerDepth = 0.0;
-        float mapDepth = surfaceDepth(at);
+        float mapDepth = surfaceDepth(at, footprint);
         vec2 current = at;
         for (int i = 0; i < 32 && layerDepth < mapDepth; ++i) {
             current -= stride;
-            mapDepth = surfaceDepth(current);
+            mapDepth = surfaceDepth(current, footprint);
             layerDepth += 1.0 / layers;
         }
         vec2 previous = current + stride;
         float after = mapDepth - layerDepth;
-        float before = surfaceDepth(previous) - (layerDepth - 1.0 / layers);
+        float before = surfaceDepth(previous, footprint) - (layerDepth - 1.0 / layers);
         float blend = after / min(after - before, -1e-5);
         return mix(current, previous, clamp(blend, 0.0, 1.0));
     }
 
     Shading shadeInputs(bool steepParallax) {
         Shading s;
+        Footprint footprint = Footprint(dFdx(uv), dFdy(uv));
         vec3 normal = normalize(objectNormal);
         s.toEye = normalize(eyeInObjectSpace() - objectPosition);
         vec2 at = uv;
         bool framed = hasTangentFrame();
         if (framed && (enableParallax || steepParallax)) {
             vec3 eyeTangent = normalize(transpose(tangentFrame(normal)) * s.toEye);
-            at = steepParallax ? occlusionParallax(at, eyeTangent) : offsetParallax(at, eyeTangent);
+            at = steepParallax ? occlusionParallax(at, eyeTangent, footprint)
+                               : offsetParallax(at, eyeTangent, footprint);
         }
+        // Uniform control flow again: these two read at the shifted coordinates' own derivatives.
         vec4 surface = enableDiffuseTexture ? texture(tex, at) : vec4(1.0);
+        vec3 bump = enableNormalmap ? texture(normalmap, at).xyz * 2.0 - 1.0 : vec3(0.0, 0.0, 1.0);
         s.albedo = surface.rgb;
         s.alpha = surface.a * material.diffuse.a;
         if (framed && enableNormalmap) {
-            vec3 bump = texture(normalmap, at).xyz * 2.0 - 1.0;
             bump.xy *= material.bumpiness;
             normal = normalize(tangentFrame(normal) * bump);
         }
@@ -247,7 +264,7 @@ glsl {
     void writeTargets(Shading s, bool physical) {
         COLOR0 = vec4(lightAll(s, physical), s.alpha);
         COLOR1 = encodeVelocity();
-        COLOR2 = vec4(vec3(clamp(viewDepth / z_far, 0.0, 1.0)), 1.0);
+        COLOR2 = vec4(vec3(clamp(linearDepth, 0.0, 1.0)), 1.0);
         COLOR3 = vec4(normalize(viewNormal + vec3(0.0, 0.0, -1e-6)) * 0.5 + 0.5, 1.0);
     }
 

@@ -8,12 +8,14 @@
 #include "gl_context.h"
 #include "gl_state.h"
 #include "state_record.h"
+#include "vertex_layout.h"
 
 #include <layer/com_object.h>
 
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace d3d9gl {
 
@@ -22,7 +24,6 @@ class Texture;
 class VertexBuffer;
 class IndexBuffer;
 class VertexDeclaration;
-struct VertexLayout;
 
 constexpr DWORD kRenderTargetCount = 4;
 
@@ -117,7 +118,9 @@ private:
     void applyTargets();
     void applyViewport();
     void applyTextures();
-    void applyVertexInput(const VertexLayout& layout);
+    // Attribute formats (when they differ from the vertex array's), vertex and index buffers;
+    // a user-pointer draw binds stream 0 itself.
+    void applyVertexInput(const VertexLayout& layout, bool userStream0);
     void markTargetsWritten();
     const VertexLayout* currentLayout() const;
     // Brings every piece of GL state up to date for a draw; D3DERR_INVALIDCALL when the
@@ -145,6 +148,7 @@ private:
     DWORD fvf_ = 0;
     std::map<DWORD, VertexDeclaration*> fvfDeclarations_;
     unsigned enabledAttributes_ = 0;
+    std::vector<VertexAttribute> appliedAttributes_;  // the vertex array's attribute formats
 
     GLuint framebuffer_ = 0;         // the current render targets
     GLuint presentFramebuffer_ = 0;  // the back buffer, read by Present

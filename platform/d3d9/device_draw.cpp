@@ -94,20 +94,23 @@ const VertexLayout* Device::currentLayout() const {
     return declaration_ != nullptr ? &declaration_->layout() : nullptr;
 }
 
-void Device::applyVertexInput(const VertexLayout& layout) {
-    unsigned enabled = 0;
-    for (const VertexAttribute& a : layout.attributes) {
-        glVertexArrayAttribFormat(vertexArray_, a.location, a.size, a.type, a.normalized, a.offset);
-        glVertexArrayAttribBinding(vertexArray_, a.location, a.stream);
-        enabled |= 1u << a.location;
+void Device::applyVertexInput(const VertexLayout& layout, bool userStream0) {
+    if (layout.attributes != appliedAttributes_) {
+        unsigned enabled = 0;
+        for (const VertexAttribute& a : layout.attributes) {
+            glVertexArrayAttribFormat(vertexArray_, a.location, a.size, a.type, a.normalized, a.offset);
+            glVertexArrayAttribBinding(vertexArray_, a.location, a.stream);
+            enabled |= 1u << a.location;
+        }
+        for (GLuint location = 0; location < GLuint(kAttributeCount); ++location) {
+            const unsigned bit = 1u << location;
+            if ((enabled & bit) && !(enabledAttributes_ & bit)) glEnableVertexArrayAttrib(vertexArray_, location);
+            if (!(enabled & bit) && (enabledAttributes_ & bit)) glDisableVertexArrayAttrib(vertexArray_, location);
+        }
+        enabledAttributes_ = enabled;
+        appliedAttributes_ = layout.attributes;
     }
-    for (GLuint location = 0; location < GLuint(kAttributeCount); ++location) {
-        const unsigned bit = 1u << location;
-        if ((enabled & bit) && !(enabledAttributes_ & bit)) glEnableVertexArrayAttrib(vertexArray_, location);
-        if (!(enabled & bit) && (enabledAttributes_ & bit)) glDisableVertexArrayAttrib(vertexArray_, location);
-    }
-    enabledAttributes_ = enabled;
-    for (GLuint s = 0; s < streams_.size(); ++s) {
+    for (GLuint s = userStream0 ? 1 : 0; s < streams_.size(); ++s) {
         if ((layout.streamMask & (1u << s)) == 0) continue;
         const Stream& stream = streams_[s];
         glBindings_->bindVertexBuffer(s, stream.buffer ? stream.buffer->glName() : 0, stream.offset,
@@ -130,11 +133,11 @@ HRESULT Device::prepareDraw(bool userStream0) {
     if (record_.dirty() & kDirtyViewport) applyViewport();
     glState_->apply(record_);
     applyTextures();
-    if (record_.dirty() & kDirtyVertexInput) applyVertexInput(*layout);
+    if (record_.dirty() & kDirtyVertexInput) applyVertexInput(*layout, userStream0);
     if (ShaderBinding* binding = binding_.get())
         binding->prepareDraw(*glBindings_);
-    else
-        fixedFunction_->prepare(record_, textures_[0] != nullptr, *glBindings_);
+    else if (!fixedFunction_->prepare(record_, textures_[0] != nullptr, *glBindings_))
+        return D3DERR_DRIVERINTERNALERROR;
     markTargetsWritten();
     return D3D_OK;
 }

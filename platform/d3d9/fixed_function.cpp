@@ -1,96 +1,22 @@
 #include "fixed_function.h"
 
+#include "fixed_function_shaders.h"
 #include "gl_bindings.h"
 
 #include <gl/gl_program.h>
+#include <layer/report.h>
+
 
 namespace d3d9gl {
 namespace {
 
-// Matrices arrive as Direct3D stores them (row-major, row vectors); read as a GL mat4 they
-// are transposed, so "matrix * vector" gives the row-vector product.
-const char* kVertexShader = R"(#version 450 core
-layout(location = 0) in vec4 POSITION0;
-layout(location = 2) in vec4 COLOR0;
-layout(location = 3) in vec4 TEXCOORD0;
-uniform mat4 worldViewProj;
-out vec4 diffuse;
-out vec2 uv;
-void main() {
-    gl_Position = worldViewProj * POSITION0;
-    diffuse = COLOR0;
-    uv = TEXCOORD0.xy;
+// The fragment shader with the key's constants right after its #version line.
+std::string fragmentSource(const FixedFunctionKey& key) {
+    std::string source = glsl::fixed_function_fragment;
+    const size_t lineEnd = source.find('\n');
+    source.insert(lineEnd == std::string::npos ? source.size() : lineEnd + 1, key.defines());
+    return source;
 }
-)";
-
-// Stage arguments: 0 diffuse, 1 current (= diffuse at stage 0), 2 texture, 3 factor.
-// An operation that reads the texture of a stage without one passes the current colour on
-// unchanged (so untextured geometry shows its vertex colours). Alpha function 0: no test.
-const char* kFragmentShader = R"(#version 450 core
-in vec4 diffuse;
-in vec2 uv;
-layout(location = 0) out vec4 COLOR0;
-layout(binding = 0) uniform sampler2D stage0;
-uniform ivec3 colorStage;
-uniform ivec3 alphaStage;
-uniform vec4 textureFactor;
-uniform bool hasTexture;
-uniform int alphaFunc;
-uniform float alphaRef;
-
-vec4 argument(int arg, vec4 tex) {
-    switch (arg & 15) {
-        case 0: case 1: return diffuse;
-        case 2: return tex;
-        case 3: return textureFactor;
-        default: return vec4(0.0);
-    }
-}
-
-bool readsTexture(ivec3 stage) {
-    return ((stage.y & 15) == 2 && stage.x != 3) || ((stage.z & 15) == 2 && stage.x != 2);
-}
-
-vec4 combine(ivec3 stage, vec4 tex) {
-    if (!hasTexture && readsTexture(stage)) return diffuse;
-    vec4 a = argument(stage.y, tex);
-    vec4 b = argument(stage.z, tex);
-    switch (stage.x) {
-        case 2: return a;
-        case 3: return b;
-        case 4: return a * b;
-        case 5: return clamp(2.0 * a * b, 0.0, 1.0);
-        case 6: return clamp(4.0 * a * b, 0.0, 1.0);
-        case 7: return clamp(a + b, 0.0, 1.0);
-        default: return diffuse;
-    }
-}
-
-bool alphaPasses(float alpha) {
-    float a = floor(alpha * 255.0 + 0.5);
-    switch (alphaFunc) {
-        case 1: return false;
-        case 2: return a < alphaRef;
-        case 3: return a == alphaRef;
-        case 4: return a <= alphaRef;
-        case 5: return a > alphaRef;
-        case 6: return a != alphaRef;
-        case 7: return a >= alphaRef;
-        default: return true;
-    }
-}
-
-void main() {
-    vec4 tex = hasTexture ? texture(stage0, uv) : vec4(1.0);
-    vec4 color = diffuse;
-    if (colorStage.x != 1) {
-        color.rgb = combine(colorStage, tex).rgb;
-        color.a = alphaStage.x != 1 ? combine(alphaStage, tex).a : diffuse.a;
-    }
-    if (alphaFunc != 0 && !alphaPasses(color.a)) discard;
-    COLOR0 = color;
-}
-)";
 
 }  // namespace
 
@@ -102,45 +28,62 @@ D3DMATRIX multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
     return r;
 }
 
-FixedFunction::FixedFunction() {
-    program_ = gl::linkProgram(kVertexShader, kFragmentShader, &error_);
-    if (program_ == 0) return;
-    worldViewProj_ = glGetUniformLocation(program_, "worldViewProj");
-    colorStage_ = glGetUniformLocation(program_, "colorStage");
-    alphaStage_ = glGetUniformLocation(program_, "alphaStage");
-    textureFactor_ = glGetUniformLocation(program_, "textureFactor");
-    hasTexture_ = glGetUniformLocation(program_, "hasTexture");
-    alphaFunc_ = glGetUniformLocation(program_, "alphaFunc");
-    alphaRef_ = glGetUniformLocation(program_, "alphaRef");
-}
+FixedFunction::FixedFunction() { valid_ = program(FixedFunctionKey::of(StateRecord(), false)).name != 0; }
 
 FixedFunction::~FixedFunction() {
-    if (program_ != 0) glDeleteProgram(program_);
+    for (const auto& [key, program] : programs_)
+        if (program.name != 0) glDeleteProgram(program.name);
 }
 
-void FixedFunction::prepare(StateRecord& record, bool stage0HasTexture, GlBindings& gl) {
-    gl.useProgram(program_);
-    if (record.dirty() & kDirtyTransforms) {
-        const D3DMATRIX wvp = multiply(multiply(record.world(), record.view()), record.projection());
-        glProgramUniformMatrix4fv(program_, worldViewProj_, 1, GL_FALSE, &wvp.m[0][0]);
+FixedFunction::Program& FixedFunction::program(const FixedFunctionKey& key) {
+    auto [found, added] = programs_.try_emplace(key.packed());
+    Program& p = found->second;
+    if (!added) return p;
+    p.name = gl::linkProgram(glsl::fixed_function_vertex, fragmentSource(key).c_str(), &error_);
+    if (p.name == 0) {
+        // A failure while the device is being made is the device's to report.
+        if (valid_) layer::report("fixed-function program: %s", error_.c_str());
+        return p;
     }
-    if (record.dirty() & kDirtyFixedFunction) {
-        glProgramUniform3i(program_, colorStage_, GLint(record.stage(0, D3DTSS_COLOROP)),
-                           GLint(record.stage(0, D3DTSS_COLORARG1)), GLint(record.stage(0, D3DTSS_COLORARG2)));
-        glProgramUniform3i(program_, alphaStage_, GLint(record.stage(0, D3DTSS_ALPHAOP)),
-                           GLint(record.stage(0, D3DTSS_ALPHAARG1)), GLint(record.stage(0, D3DTSS_ALPHAARG2)));
-        const DWORD f = record.render(D3DRS_TEXTUREFACTOR);
-        glProgramUniform4f(program_, textureFactor_, ((f >> 16) & 0xff) / 255.0f, ((f >> 8) & 0xff) / 255.0f,
-                           (f & 0xff) / 255.0f, ((f >> 24) & 0xff) / 255.0f);
-        const bool alphaTest = record.render(D3DRS_ALPHATESTENABLE) != FALSE;
-        glProgramUniform1i(program_, alphaFunc_, alphaTest ? GLint(record.render(D3DRS_ALPHAFUNC)) : 0);
-        glProgramUniform1f(program_, alphaRef_, float(record.render(D3DRS_ALPHAREF) & 0xff));
+    p.worldViewProj = glGetUniformLocation(p.name, "worldViewProj");
+    p.textureFactor = glGetUniformLocation(p.name, "textureFactor");
+    p.alphaRef = glGetUniformLocation(p.name, "alphaRef");
+    return p;
+}
+
+void FixedFunction::sendUniforms(Program& p, const StateRecord& record) {
+    if (p.sentTransforms != transformsVersion_) {
+        glProgramUniformMatrix4fv(p.name, p.worldViewProj, 1, GL_FALSE, &worldViewProj_.m[0][0]);
+        p.sentTransforms = transformsVersion_;
     }
-    if (int(stage0HasTexture) != lastHasTexture_) {
-        lastHasTexture_ = int(stage0HasTexture);
-        glProgramUniform1i(program_, hasTexture_, lastHasTexture_);
+    const DWORD factor = record.render(D3DRS_TEXTUREFACTOR);
+    const DWORD alphaRef = record.render(D3DRS_ALPHAREF) & 0xff;
+    if (p.textureFactor >= 0 && (!p.sentValues || factor != p.sentTextureFactor)) {
+        glProgramUniform4f(p.name, p.textureFactor, ((factor >> 16) & 0xff) / 255.0f, ((factor >> 8) & 0xff) / 255.0f,
+                           (factor & 0xff) / 255.0f, ((factor >> 24) & 0xff) / 255.0f);
+    }
+    if (p.alphaRef >= 0 && (!p.sentValues || alphaRef != p.sentAlphaRef))
+        glProgramUniform1f(p.name, p.alphaRef, float(alphaRef));
+    p.sentTextureFactor = factor;
+    p.sentAlphaRef = alphaRef;
+    p.sentValues = true;
+}
+
+bool FixedFunction::prepare(StateRecord& record, bool stage0HasTexture, GlBindings& gl) {
+    const uint32_t dirty = record.dirty();
+    if ((dirty & kDirtyTransforms) || transformsVersion_ == 0) {
+        worldViewProj_ = multiply(multiply(record.world(), record.view()), record.projection());
+        ++transformsVersion_;
+    }
+    if (current_ == nullptr || (dirty & kDirtyFixedFunction) || stage0HasTexture != currentHasTexture_) {
+        current_ = &program(FixedFunctionKey::of(record, stage0HasTexture));
+        currentHasTexture_ = stage0HasTexture;
     }
     record.clearDirty(kDirtyTransforms | kDirtyFixedFunction);
+    if (current_->name == 0) return false;
+    gl.useProgram(current_->name);
+    sendUniforms(*current_, record);
+    return true;
 }
 
 }  // namespace d3d9gl

@@ -1,12 +1,18 @@
-// The fixed-function pipeline as far as it is emulated: one program compiled once, fed
-// per draw with the transforms, texture stage 0, the texture factor and the alpha test.
+// The fixed-function pipeline as far as it is emulated: transforms, texture stage 0, the
+// texture factor and the alpha test. Each combination of the states that shape the shader
+// (FixedFunctionKey) gets a program of its own, compiled on first use and kept; the values
+// that do not (transforms, texture factor, alpha reference) are uniforms, sent to a program
+// only when they differ from what it last received.
 #pragma once
 
+#include "fixed_function_key.h"
 #include "state_record.h"
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace d3d9gl {
 
@@ -14,28 +20,46 @@ class GlBindings;
 
 class FixedFunction {
 public:
-    FixedFunction();  // needs the context current
+    FixedFunction();  // builds the default states' program; needs the context current
     ~FixedFunction();
     FixedFunction(const FixedFunction&) = delete;
     FixedFunction& operator=(const FixedFunction&) = delete;
 
-    bool valid() const { return program_ != 0; }
+    // False when the default states' program did not build; error() has the last build's log.
+    bool valid() const { return valid_; }
     const std::string& error() const { return error_; }
 
-    // Binds the program and uploads the uniforms whose states changed since the last draw.
-    void prepare(StateRecord& record, bool stage0HasTexture, GlBindings& gl);
+    // Binds the program of the record's states and sends the uniforms it lacks. False when
+    // that program does not build (reported once per combination).
+    bool prepare(StateRecord& record, bool stage0HasTexture, GlBindings& gl);
+
+    // Programs built so far, failed ones included.
+    size_t programCount() const { return programs_.size(); }
 
 private:
-    GLuint program_ = 0;
+    struct Program {
+        GLuint name = 0;
+        GLint worldViewProj = -1;
+        GLint textureFactor = -1;
+        GLint alphaRef = -1;
+        uint64_t sentTransforms = 0;  // transformsVersion_ it last received
+        DWORD sentTextureFactor = 0;
+        DWORD sentAlphaRef = 0;
+        bool sentValues = false;
+    };
+
+    // The key's program, built (or its failure reported and kept) on first use. Entries never
+    // move, so current_ stays valid.
+    Program& program(const FixedFunctionKey& key);
+    void sendUniforms(Program& program, const StateRecord& record);
+
+    std::unordered_map<uint32_t, Program> programs_;
+    Program* current_ = nullptr;
+    bool currentHasTexture_ = false;
+    bool valid_ = false;
     std::string error_;
-    GLint worldViewProj_ = -1;
-    GLint colorStage_ = -1;
-    GLint alphaStage_ = -1;
-    GLint textureFactor_ = -1;
-    GLint hasTexture_ = -1;
-    GLint alphaFunc_ = -1;
-    GLint alphaRef_ = -1;
-    int lastHasTexture_ = -1;
+    D3DMATRIX worldViewProj_{};
+    uint64_t transformsVersion_ = 0;
 };
 
 // Row-vector product a · b of two Direct3D matrices.

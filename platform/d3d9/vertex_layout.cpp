@@ -2,6 +2,9 @@
 
 #include "gl_bridge.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace d3d9gl {
 namespace {
 
@@ -32,14 +35,22 @@ bool typeFormat(BYTE type, TypeFormat* format) {
     }
 }
 
-// Bits 16 + 2i of an FVF code give the size of texture coordinate set i.
-BYTE texCoordType(DWORD fvf, UINT set) {
-    switch ((fvf >> (16 + 2 * set)) & 3) {
-        case 1: return D3DDECLTYPE_FLOAT3;
-        case 2: return D3DDECLTYPE_FLOAT4;
-        case 3: return D3DDECLTYPE_FLOAT1;
-        default: return D3DDECLTYPE_FLOAT2;
-    }
+// Bits 16 + 2i of an FVF code give the size of texture coordinate set i: the index into this table.
+constexpr BYTE kTexCoordTypes[4] = {D3DDECLTYPE_FLOAT2, D3DDECLTYPE_FLOAT3, D3DDECLTYPE_FLOAT4, D3DDECLTYPE_FLOAT1};
+
+DWORD texCoordShift(UINT set) { return 16 + 2 * set; }
+
+BYTE texCoordType(DWORD fvf, UINT set) { return kTexCoordTypes[(fvf >> texCoordShift(set)) & 3]; }
+
+// The size bits for set i; types without a code get FLOAT2's, which the caller's comparison rejects.
+DWORD texCoordBits(BYTE type, UINT set) {
+    const auto found = std::find(std::begin(kTexCoordTypes), std::end(kTexCoordTypes), type);
+    return found == std::end(kTexCoordTypes) ? 0 : DWORD(found - std::begin(kTexCoordTypes)) << texCoordShift(set);
+}
+
+bool sameElement(const D3DVERTEXELEMENT9& a, const D3DVERTEXELEMENT9& b) {
+    return a.Stream == b.Stream && a.Offset == b.Offset && a.Type == b.Type && a.Method == b.Method &&
+           a.Usage == b.Usage && a.UsageIndex == b.UsageIndex;
 }
 
 }  // namespace
@@ -70,7 +81,7 @@ bool layoutFromElements(const D3DVERTEXELEMENT9* elements, VertexLayout* layout,
 bool elementsFromFvf(DWORD fvf, std::vector<D3DVERTEXELEMENT9>* elements) {
     const DWORD texCount = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
     DWORD known = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEXCOUNT_MASK;
-    for (UINT set = 0; set < texCount; ++set) known |= 3u << (16 + 2 * set);
+    for (UINT set = 0; set < texCount; ++set) known |= 3u << texCoordShift(set);
     if ((fvf & ~known) != 0 || texCount > 8) return false;
 
     std::vector<D3DVERTEXELEMENT9> list;
@@ -88,6 +99,34 @@ bool elementsFromFvf(DWORD fvf, std::vector<D3DVERTEXELEMENT9>* elements) {
     list.push_back(D3DDECL_END());
     *elements = std::move(list);
     return true;
+}
+
+DWORD fvfFromElements(const D3DVERTEXELEMENT9* elements, size_t count) {
+    // Read the code off the usages in FVF order, then keep it only if it decodes to these very elements.
+    size_t i = 0;
+    auto next = [&](BYTE usage, UINT index) {
+        return i < count && elements[i].Usage == usage && elements[i].UsageIndex == index;
+    };
+    DWORD fvf = 0;
+    auto take = [&](BYTE usage, DWORD flag) {
+        if (!next(usage, 0)) return;
+        fvf |= flag;
+        ++i;
+    };
+    take(D3DDECLUSAGE_POSITION, D3DFVF_XYZ);
+    take(D3DDECLUSAGE_NORMAL, D3DFVF_NORMAL);
+    take(D3DDECLUSAGE_COLOR, D3DFVF_DIFFUSE);
+    UINT sets = 0;
+    for (; sets < 8 && next(D3DDECLUSAGE_TEXCOORD, sets); ++sets, ++i) fvf |= texCoordBits(elements[i].Type, sets);
+    fvf |= DWORD(sets) << D3DFVF_TEXCOUNT_SHIFT;
+    std::vector<D3DVERTEXELEMENT9> decoded;
+    if (i != count || fvf == 0 || !elementsFromFvf(fvf, &decoded) || decoded.size() != count + 1) return 0;
+    return std::equal(elements, elements + count, decoded.begin(), sameElement) ? fvf : 0;
+}
+
+UINT declTypeSize(BYTE type) {
+    TypeFormat format{};
+    return typeFormat(type, &format) ? format.bytes : 0;
 }
 
 }  // namespace d3d9gl

@@ -15,6 +15,8 @@ struct VertexAttribute {
     GLenum type;
     GLboolean normalized;
     GLuint offset;
+
+    bool operator==(const VertexAttribute&) const = default;
 };
 
 struct VertexLayout {
@@ -26,5 +28,9 @@ struct VertexLayout {
 bool layoutFromElements(const D3DVERTEXELEMENT9* elements, VertexLayout* layout, std::vector<D3DVERTEXELEMENT9>* copy);
 // Declaration elements of an FVF code (with the end marker); false for codes the device does not decode.
 bool elementsFromFvf(DWORD fvf, std::vector<D3DVERTEXELEMENT9>* elements);
+// The FVF code whose elements are exactly these `count` (no end marker); 0 when there is none.
+DWORD fvfFromElements(const D3DVERTEXELEMENT9* elements, size_t count);
+// Bytes of one element of this D3DDECLTYPE; 0 for types the device cannot feed.
+UINT declTypeSize(BYTE type);
 
 }  // namespace d3d9gl

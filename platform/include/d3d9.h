@@ -243,6 +243,11 @@ enum D3DTEXTUREOP {
 #define D3DFVF_TEX2 0x200
 #define D3DFVF_TEX3 0x300
 #define D3DFVF_TEX4 0x400
+// Size of texture coordinate set i (two floats when no size is given).
+#define D3DFVF_TEXCOORDSIZE1(i) (3 << ((i) * 2 + 16))
+#define D3DFVF_TEXCOORDSIZE2(i) (0)
+#define D3DFVF_TEXCOORDSIZE3(i) (1 << ((i) * 2 + 16))
+#define D3DFVF_TEXCOORDSIZE4(i) (2 << ((i) * 2 + 16))
 
 // ---- Vertex declarations ----
 enum D3DDECLTYPE {

@@ -1,10 +1,10 @@
 #include <crtdbg.h>
 
+#include <layer/report.h>
 #include <layer/win32_testing.h>
 
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 
 namespace layer {
@@ -24,8 +24,7 @@ void resetAssertionCount() { assertions = 0; }
 // it raises SIGTRAP first, which stops the program in a debugger.
 void _CrtDbgAssert(const char* expression, const char* file, int line) {
     ++layer::assertions;
-    std::fprintf(stderr, "%s(%d): Assertion failed: %s\n", file != nullptr ? file : "?", line,
-                 expression != nullptr ? expression : "?");
-    std::fflush(stderr);
+    layer::report("%s(%d): Assertion failed: %s", file != nullptr ? file : "?", line,
+                  expression != nullptr ? expression : "?");
     if (std::getenv("ORVEL_TRAP_ASSERT") != nullptr) std::raise(SIGTRAP);
 }

@@ -1,11 +1,11 @@
 #include <windows.h>
 
+#include <layer/report.h>
 #include <layer/sdl_video.h>
 #include <layer/win32_testing.h>
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <mutex>
 
 namespace layer {
@@ -52,7 +52,6 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         const Uint32 flags = (type & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
         if (SDL_ShowSimpleMessageBox(flags, caption, text, layer::sdlWindowOf(owner)) == 0) return IDOK;
     }
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    std::fflush(stderr);
+    layer::report("%s: %s", caption, text);
     return IDOK;
 }

@@ -1,8 +1,9 @@
 // Velmora's scene: the gravel-textured donut and its cage of bands, lit from the camera with a
-// warm key light, a cool fill and a neon rim. "texture1" is a screen-sized image added where
-// the surface faces away from the eye, a reflection that vanishes while the image is black.
+// warm key light, a cool fill and a neon rim.
 // RenderScene draws the shaded surface; RenderScene2 shades it cooler and adds a glowing shell.
 texture texture0 { AddressU = Wrap; AddressV = Wrap; MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; };
+// The client binds its reflection target here, but nothing is ever drawn into it: it stays
+// black, so the shaders do not read it.
 texture texture1 { AddressU = Clamp; AddressV = Clamp; MinFilter = Linear; MagFilter = Linear; };
 float4x4 World;
 float4x4 View;
@@ -36,7 +37,6 @@ glsl {
     varying vec3 viewPosition;
     varying vec3 viewNormal;
     varying vec2 uv;
-    varying vec4 clipPosition;
 
     void emit(vec3 position) {
         vec4 world = World * vec4(position, 1.0);
@@ -44,36 +44,42 @@ glsl {
         viewNormal = mat3(View) * (mat3(World) * NORMAL0.xyz);
         uv = TEXCOORD0.xy;
         gl_Position = Proj * vec4(viewPosition, 1.0);
-        clipPosition = gl_Position;
     }
 
     void sceneVS() { emit(POSITION0.xyz); }
     void shellVS() { emit(POSITION0.xyz + normalize(NORMAL0.xyz) * kShellThickness); }
 
-    // Unit normal turned towards the eye, and the unit vector to the eye.
-    void surfaceFrame(out vec3 normal, out vec3 toEye) {
+    // Unit normal turned towards the eye, the unit vector to the eye, and how directly the
+    // surface faces it (their dot product, never negative).
+    float surfaceFrame(out vec3 normal, out vec3 toEye) {
         toEye = normalize(-viewPosition);
         normal = normalize(viewNormal);
-        if (dot(normal, toEye) < 0.0) normal = -normal;
+        float facing = dot(normal, toEye);
+        if (facing < 0.0) normal = -normal;
+        return abs(facing);
     }
 
-    vec3 reflection(float facing) {
-        vec2 screen = clipPosition.xy / clipPosition.w * vec2(0.5, -0.5) + 0.5;
-        return texture(texture1, screen).rgb * (1.0 - facing);
+    // x^40 as x^32 · x^8.
+    float power40(float x) {
+        float x2 = x * x;
+        float x4 = x2 * x2;
+        float x8 = x4 * x4;
+        float x16 = x8 * x8;
+        return x16 * x16 * x8;
     }
 
     vec3 shade(vec3 keyColour, vec3 fillColour) {
         vec3 normal, toEye;
-        surfaceFrame(normal, toEye);
+        float facing = surfaceFrame(normal, toEye);
         vec3 toKey = normalize(kKeyDirection);
         vec3 gravel = texture(texture0, uv).rgb;
         float key = max(dot(normal, toKey), 0.0);
         float fill = 0.5 + 0.5 * normal.y;
-        float facing = max(dot(normal, toEye), 0.0);
-        float rim = pow(1.0 - facing, 3.0);
-        float shine = pow(max(dot(normal, normalize(toKey + toEye)), 0.0), 40.0);
+        float grazing = 1.0 - facing;
+        float rim = grazing * grazing * grazing;
+        float shine = power40(max(dot(normal, normalize(toKey + toEye)), 0.0));
         vec3 colour = gravel * (0.12 + key * keyColour + fill * fillColour * 0.35);
-        colour += shine * keyColour * 0.5 + rim * kRimColour * 0.8 + reflection(facing);
+        colour += shine * keyColour * 0.5 + rim * kRimColour * 0.8;
         return colour;
     }
 
@@ -82,8 +88,7 @@ glsl {
 
     void shellPS() {
         vec3 normal, toEye;
-        surfaceFrame(normal, toEye);
-        float rim = pow(1.0 - max(dot(normal, toEye), 0.0), 2.0);
-        COLOR0 = vec4(kRimColour * rim * 0.6, 1.0);
+        float grazing = 1.0 - surfaceFrame(normal, toEye);
+        COLOR0 = vec4(kRimColour * (grazing * grazing) * 0.6, 1.0);
     }
 }

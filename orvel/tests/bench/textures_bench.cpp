@@ -3,6 +3,7 @@
 //
 // "Time" is wall time, "CPU" the calling thread's CPU time: the rasteriser's own threads do the
 // pixel work, so the CPU column is what the engine and the layer spend per call.
+#include "bench_picture.h"
 #include "demo/d3dwindow.h"
 #include "demo/resourcehandler.h"
 #include "gfx/rendertarget.h"
@@ -22,20 +23,8 @@ constexpr int32_t kHeight = 768;
 
 IDirect3DDevice9* device() { return ResourceHandler::instance()->getDevice(); }
 
-// A default-size target with a picture in it, as a post effect would show one.
-RenderTarget* picture() {
-    static RenderTarget* target = nullptr;
-    if (!target) {
-        target = ResourceHandler::instance()->lockRenderTarget(D3DFMT_A8R8G8B8);
-        target->set(0);
-        clearBuffers(255, 40, 90, 160);
-        target->restore();
-    }
-    return target;
-}
-
 void drawPicture() {
-    drawFullscreenTexture(picture(), 0.75f, 0.0f, D3DBLENDOP_ADD, D3DBLEND_INVSRCALPHA, D3DBLEND_SRCALPHA, false);
+    drawFullscreenTexture(benchPicture(), 0.75f, 0.0f, D3DBLENDOP_ADD, D3DBLEND_INVSRCALPHA, D3DBLEND_SRCALPHA, false);
 }
 
 // Reading the back buffer waits for every queued draw.

@@ -6,18 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace enginetest {
 
-CapturedOutput captureOutput(const std::function<void()>& block) {
+Output outputOf(const std::function<void()>& block) {
     Logger::log("test output capture");  // the log is open before any line is counted
     layer::captureMessageBoxes(true);
     layer::resetAssertionCount();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     block();
-    CapturedOutput output;
+    Output output;
     output.errors = testing::internal::GetCapturedStderr();
     std::istringstream log(testing::internal::GetCapturedStdout());
     for (std::string line; std::getline(log, line);) {
@@ -31,6 +32,39 @@ CapturedOutput captureOutput(const std::function<void()>& block) {
     layer::captureMessageBoxes(false);
     layer::clearCapturedMessageBoxes();
     return output;
+}
+
+int Output::count(const std::string& line) const { return int(std::count(log.begin(), log.end(), line)); }
+
+std::vector<std::string> Output::messages() const {
+    std::vector<std::string> messages;
+    for (const std::string& line : log) {
+        const char* prefix = nullptr;
+        for (const char* level : {"Log:\t", "ERROR:\t", "Warning:\t"}) {
+            if (line.starts_with(level)) prefix = level;
+        }
+        messages.push_back(prefix ? line.substr(std::string(prefix).size()) : line);
+    }
+    return messages;
+}
+
+std::vector<std::string> Output::only(const std::vector<std::string>& wanted) const {
+    std::vector<std::string> kept;
+    for (const std::string& message : messages()) {
+        if (std::find(wanted.begin(), wanted.end(), message) != wanted.end()) kept.push_back(message);
+    }
+    return kept;
+}
+
+std::vector<std::string> Output::assertionTexts() const {
+    const std::string marker = "Assertion failed: ";
+    std::vector<std::string> texts;
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(marker);
+        if (at != std::string::npos) texts.push_back(line.substr(at + marker.size()));
+    }
+    return texts;
 }
 
 }  // namespace enginetest

@@ -1,8 +1,9 @@
 #include "effect.h"
 
-#include "../../d3d9/gl_bindings.h"
-#include <services/call_text.h>
 #include "../fx/glsl_source.h"
+
+#include <d3d9/gl_bindings.h>
+#include <services/call_text.h>
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "effect_binding.h"
 
-#include "../../d3d9/gl_bindings.h"
-#include "../../d3d9/sampler_states.h"
+#include <d3d9/gl_bindings.h>
+#include <d3d9/sampler_states.h>
 
 #include <epoxy/gl.h>
 
@@ -50,7 +50,9 @@ void EffectBinding::releaseTextures() {
 
 void EffectBinding::commit(ProgramUniforms& program, const ParameterValues& values) {
     program_ = program.program();
-    program.upload(values.block());
+    const size_t sent = program.upload(values.block());
+    uniformCounts_.sent += sent;
+    uniformCounts_.unchanged += program.uniformCount() - sent;
     for (size_t slot = 0; slot < textures_.size(); ++slot) {
         IDirect3DBaseTexture9* texture = values.texture(slot);
         if (texture != nullptr) texture->AddRef();

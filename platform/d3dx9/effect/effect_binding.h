@@ -3,11 +3,13 @@
 // the effect's samplers (units from kFirstEffectTextureUnit up).
 #pragma once
 
-#include "../../d3d9/gl_bridge.h"
 #include "../fx/effect_model.h"
 #include "parameter_values.h"
 #include "program_uniforms.h"
 
+#include <d3d9/gl_bridge.h>
+
+#include <cstdint>
 #include <vector>
 
 namespace d3dx {
@@ -22,6 +24,13 @@ public:
     void commit(ProgramUniforms& program, const ParameterValues& values);
     void prepareDraw(d3d9gl::GlBindings& gl) override;
 
+    // Uniforms sent to GL and uniforms left out as unchanged, over every commit since creation.
+    struct UniformCounts {
+        uint64_t sent = 0;
+        uint64_t unchanged = 0;
+    };
+    const UniformCounts& uniformCounts() const { return uniformCounts_; }
+
 private:
     void releaseTextures();
 
@@ -29,6 +38,7 @@ private:
     unsigned program_ = 0;
     std::vector<unsigned> samplers_;
     std::vector<IDirect3DBaseTexture9*> textures_;  // referenced while committed
+    UniformCounts uniformCounts_;
 };
 
 }  // namespace d3dx

@@ -5,7 +5,7 @@
 #include "d3dx_buffer.h"
 #include "effect.h"
 
-#include <cstdio>
+#include <layer/report.h>
 
 namespace {
 
@@ -18,8 +18,9 @@ HRESULT compile(IDirect3DDevice9* device, const std::string& bytes, const std::s
     fx::CompiledEffect compiled;
     std::string errorText;
     if (!fx::compileEffect(bytes, name, &compiled, &errorText)) {
-        // Also on standard error, as a debug runtime shows them, for callers without a buffer.
-        std::fputs(errorText.c_str(), stderr);
+        // Also reported, as a debug runtime shows them, for callers without a buffer.
+        const size_t shown = errorText.size() - (!errorText.empty() && errorText.back() == '\n' ? 1 : 0);
+        if (shown > 0) layer::report("%.*s", int(shown), errorText.data());
         if (errors != nullptr) *errors = d3dx::Buffer::fromText(errorText);
         return E_FAIL;
     }

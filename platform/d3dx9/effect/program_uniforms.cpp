@@ -1,6 +1,6 @@
 #include "program_uniforms.h"
 
-#include "../../d3d9/gl_bridge.h"
+#include <d3d9/gl_bridge.h>
 
 #include <epoxy/gl.h>
 
@@ -46,15 +46,18 @@ ProgramUniforms::ProgramUniforms(unsigned program, const fx::ParameterLayout& la
     }
 }
 
-void ProgramUniforms::upload(const uint8_t* block) {
+size_t ProgramUniforms::upload(const uint8_t* block) {
+    size_t sent = 0;
     for (const Uniform& u : uniforms_) {
         const uint8_t* value = block + u.offset;
         uint8_t* last = sent_.data() + u.offset;
         if (sentOnce_ && std::memcmp(last, value, u.size) == 0) continue;
         send(u, value);
         std::memcpy(last, value, u.size);
+        ++sent;
     }
     sentOnce_ = true;
+    return sent;
 }
 
 void ProgramUniforms::send(const Uniform& u, const uint8_t* value) const {

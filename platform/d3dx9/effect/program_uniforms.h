@@ -17,9 +17,11 @@ public:
     // and points each sampler at its texture unit.
     ProgramUniforms(unsigned program, const fx::ParameterLayout& layout);
 
-    // Sends the values that differ from what the program last received. Matrices go up
-    // exactly as stored (row by row), so GLSL's `M * v` is the row-vector product v · M.
-    void upload(const uint8_t* block);
+    // Sends the values that differ from what the program last received and returns how many
+    // went. Matrices go up exactly as stored (row by row), so GLSL's `M * v` is the row-vector
+    // product v · M.
+    size_t upload(const uint8_t* block);
+    size_t uniformCount() const { return uniforms_.size(); }
     unsigned program() const { return program_; }
 
 private:

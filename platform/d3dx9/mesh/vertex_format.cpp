@@ -1,5 +1,7 @@
 #include "vertex_format.h"
 
+#include <d3d9/vertex_layout.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -77,55 +79,17 @@ void writeElement(BYTE type, const float v[4], uint8_t* p) {
     }
 }
 
-D3DVERTEXELEMENT9 element(WORD offset, BYTE type, BYTE usage, BYTE usageIndex) {
-    return {0, offset, type, D3DDECLMETHOD_DEFAULT, usage, usageIndex};
-}
-
-bool sameElement(const D3DVERTEXELEMENT9& a, const D3DVERTEXELEMENT9& b) {
-    return a.Stream == b.Stream && a.Offset == b.Offset && a.Type == b.Type && a.Method == b.Method &&
-           a.Usage == b.Usage && a.UsageIndex == b.UsageIndex;
-}
-
 }  // namespace
 
 Declaration declarationFromFvf(DWORD fvf) {
-    const DWORD known = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEXCOUNT_MASK;
-    const DWORD textures = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
-    if ((fvf & ~known) != 0 || textures > 8) return {};
     Declaration declaration;
-    WORD offset = 0;
-    if (fvf & D3DFVF_XYZ) {
-        declaration.push_back(element(offset, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0));
-        offset += 12;
-    }
-    if (fvf & D3DFVF_NORMAL) {
-        declaration.push_back(element(offset, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL, 0));
-        offset += 12;
-    }
-    if (fvf & D3DFVF_DIFFUSE) {
-        declaration.push_back(element(offset, D3DDECLTYPE_D3DCOLOR, D3DDECLUSAGE_COLOR, 0));
-        offset += 4;
-    }
-    for (DWORD i = 0; i < textures; ++i) {
-        declaration.push_back(element(offset, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD, BYTE(i)));
-        offset += 8;
-    }
+    if (!d3d9gl::elementsFromFvf(fvf, &declaration)) return {};
+    declaration.pop_back();  // the end marker
     return declaration;
 }
 
 DWORD fvfFromDeclaration(const Declaration& declaration) {
-    // Try the codes this layer knows, in their fixed element order.
-    for (DWORD textures = 0; textures <= 8; ++textures) {
-        for (DWORD flags = 0; flags < 8; ++flags) {
-            const DWORD fvf = ((flags & 1) ? D3DFVF_XYZ : 0) | ((flags & 2) ? D3DFVF_NORMAL : 0) |
-                              ((flags & 4) ? D3DFVF_DIFFUSE : 0) | (textures << D3DFVF_TEXCOUNT_SHIFT);
-            const Declaration candidate = declarationFromFvf(fvf);
-            if (fvf != 0 && candidate.size() == declaration.size() &&
-                std::equal(candidate.begin(), candidate.end(), declaration.begin(), sameElement))
-                return fvf;
-        }
-    }
-    return 0;
+    return d3d9gl::fvfFromElements(declaration.data(), declaration.size());
 }
 
 Declaration declarationFrom(const D3DVERTEXELEMENT9* elements) {
@@ -136,24 +100,9 @@ Declaration declarationFrom(const D3DVERTEXELEMENT9* elements) {
     return declaration;
 }
 
-UINT elementSize(BYTE type) {
-    switch (type) {
-        case D3DDECLTYPE_FLOAT1: return 4;
-        case D3DDECLTYPE_FLOAT2: return 8;
-        case D3DDECLTYPE_FLOAT3: return 12;
-        case D3DDECLTYPE_FLOAT4: return 16;
-        case D3DDECLTYPE_D3DCOLOR:
-        case D3DDECLTYPE_UBYTE4:
-        case D3DDECLTYPE_UBYTE4N:
-        case D3DDECLTYPE_SHORT2: return 4;
-        case D3DDECLTYPE_SHORT4: return 8;
-        default: return 0;
-    }
-}
-
 UINT vertexSize(const Declaration& declaration) {
     UINT size = 0;
-    for (const D3DVERTEXELEMENT9& e : declaration) size = std::max(size, UINT(e.Offset + elementSize(e.Type)));
+    for (const D3DVERTEXELEMENT9& e : declaration) size = std::max(size, UINT(e.Offset + d3d9gl::declTypeSize(e.Type)));
     return size;
 }
 

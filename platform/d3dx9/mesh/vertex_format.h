@@ -10,13 +10,12 @@ namespace d3dx {
 
 using Declaration = std::vector<D3DVERTEXELEMENT9>;  // stream-0 elements, without the end marker
 
-// XYZ, NORMAL, DIFFUSE and TEX1..TEX8 (two floats each); empty for other codes.
+// The device's decoding of an FVF code; empty for codes it does not decode.
 Declaration declarationFromFvf(DWORD fvf);
 // The FVF code with exactly this layout, 0 when there is none.
 DWORD fvfFromDeclaration(const Declaration& declaration);
 // The elements before D3DDECL_END(); only stream 0.
 Declaration declarationFrom(const D3DVERTEXELEMENT9* elements);
-UINT elementSize(BYTE type);  // 0 for unknown types
 UINT vertexSize(const Declaration& declaration);
 
 // Every element of `to` takes the value of the element with the same usage and index in

@@ -1,10 +1,11 @@
 // D3DXCreateTexture and D3DXCreateTextureFromFileInMemoryEx on the device's textures.
-#include "../../d3d9/mip_chain.h"
 #include "image.h"
 
+#include <d3d9/mip_chain.h>
 #include <services/call_text.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -16,6 +17,12 @@ bool supportedFormat(D3DFORMAT format) {
 
 UINT sizeFor(UINT requested, int imageSize) {
     return requested == D3DX_DEFAULT || requested == 0 ? d3dx::roundUpToPowerOfTwo(UINT(imageSize)) : requested;
+}
+
+// The trace text of the texture description both entry points take.
+std::string textureArguments(UINT width, UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool) {
+    return layer::count(width) + ", " + layer::count(height) + ", " + layer::count(mipLevels) + ", " +
+           layer::usageFlags(usage) + ", " + layer::formatName(format) + ", " + layer::poolName(pool);
 }
 
 // Level 0 scaled to the texture, then one halving per level. Each level is written whole, so
@@ -39,13 +46,9 @@ HRESULT fillLevels(IDirect3DTexture9* texture, Image level0, D3DFORMAT format) {
 HRESULT WINAPI D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT mipLevels, DWORD usage,
                                  D3DFORMAT format, D3DPOOL pool, LPDIRECT3DTEXTURE9* texture) {
     HRESULT injected;
-    if (layer::faulted("D3DXCreateTexture",
-                      [&] {
-                          return layer::count(width) + ", " + layer::count(height) + ", " + layer::count(mipLevels) +
-                                 ", " + layer::usageFlags(usage) + ", " + layer::formatName(format) + ", " +
-                                 layer::poolName(pool);
-                      },
-                      &injected))
+    if (layer::faulted(
+            "D3DXCreateTexture", [&] { return textureArguments(width, height, mipLevels, usage, format, pool); },
+            &injected))
         return injected;
     if (texture == nullptr) return D3DERR_INVALIDCALL;
     *texture = nullptr;
@@ -63,9 +66,7 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPC
     if (layer::faulted("D3DXCreateTextureFromFileInMemoryEx",
                       [&] {
                           return layer::pointer(srcData) + ", " + std::to_string(srcDataSize) + ", " +
-                                 layer::count(width) + ", " + layer::count(height) + ", " + layer::count(mipLevels) +
-                                 ", " + layer::usageFlags(usage) + ", " + layer::formatName(format) + ", " +
-                                 layer::poolName(pool);
+                                 textureArguments(width, height, mipLevels, usage, format, pool);
                       },
                       &injected))
         return injected;

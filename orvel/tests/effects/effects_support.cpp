@@ -1,0 +1,86 @@
+#include "effects_support.h"
+
+#include "demo/resourcehandler.h"
+#include "gfx/effecthandler.h"
+
+#include <headless_device.h>
+#include <trace_capture.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+namespace effecttest {
+
+std::string effectSource(const std::string& extraDeclarations) {
+    return "int count;\n"
+           "bool flag;\n"
+           "float amount;\n"
+           "float3 offset;\n"
+           "float4 tint;\n"
+           "float4x4 transform;\n"
+           "texture tex;\n" +
+           extraDeclarations +
+           "\n"
+           "technique Plain { pass p0 { VertexShader = vs; PixelShader = ps; } }\n"
+           "technique TwoPass {\n"
+           "    pass p0 { VertexShader = vs; PixelShader = ps; }\n"
+           "    pass p1 { VertexShader = vs; PixelShader = ps; }\n"
+           "}\n"
+           "glsl {\n"
+           "    void vs() { gl_Position = transform * POSITION0; }\n"
+           "    void ps() { COLOR0 = tint; }\n"
+           "}\n";
+}
+
+void EffectTest::SetUp() {
+    layertest::resetLayer();
+
+    previousDirectory = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvel-effects-XXXXXX").string();
+    root = mkdtemp(pattern.data());
+    std::filesystem::create_directories(root / "work" / "run" / "data");
+    std::filesystem::create_directories(root / "orvel" / "shader");
+    std::filesystem::current_path(root / "work" / "run");
+
+    // The window object only: the cameras take their aspect from its default viewport.
+    if (!window) {
+        window = new D3DWindow();
+        window->getImpl()->options = InitOptions{64, 32, 32, false, "effects", 2.0f};
+    }
+
+    IDirect3D9* d3d = window->getImpl()->d3d;
+    ASSERT_NE(d3d, nullptr);
+    IDirect3DDevice9** slot = ResourceHandler::instance()->getDevicePointer();
+    ASSERT_EQ(layertest::createHeadlessDevice(d3d, 64, 32, slot, D3DCREATE_HARDWARE_VERTEXPROCESSING), D3D_OK);
+    device = *slot;
+}
+
+void EffectTest::TearDown() {
+    layertest::resetLayer();
+    outputOf([] { orvel::EffectHandler::destroy(); });
+    if (device) device->Release();
+    *ResourceHandler::instance()->getDevicePointer() = nullptr;
+    std::filesystem::current_path(previousDirectory);
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}
+
+void EffectTest::writeDataFile(const std::string& name, const std::string& text) {
+    std::ofstream(root / "work" / "run" / "data" / name) << text;
+}
+
+void EffectTest::writeShaderSource(const std::string& name, const std::string& text) {
+    std::ofstream(root / "orvel" / "shader" / name) << text;
+}
+
+std::vector<std::string> callsOf(const std::function<void()>& block) {
+    std::vector<std::string> calls;
+    for (const std::string& line : layertest::traceOf(block)) {
+        const size_t cut = line.find_first_of(",)");
+        calls.push_back(cut == std::string::npos ? line : line.substr(0, cut + (line[cut] == ')' ? 1 : 0)));
+    }
+    return calls;
+}
+
+}  // namespace effecttest

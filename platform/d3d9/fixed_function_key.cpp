@@ -1,0 +1,57 @@
+#include "fixed_function_key.h"
+
+#include <utility>
+
+namespace d3d9gl {
+namespace {
+
+uint8_t operation(DWORD op) {
+    return op >= D3DTOP_DISABLE && op <= D3DTOP_ADD ? uint8_t(op) : FixedFunctionKey::kUnsupportedOp;
+}
+
+// Argument modifiers (the bits above the selector) are not emulated.
+uint8_t argument(DWORD arg) {
+    const DWORD selector = arg & 15;
+    return selector <= D3DTA_TFACTOR ? uint8_t(selector) : FixedFunctionKey::kUnsupportedArg;
+}
+
+uint8_t alphaFunction(const StateRecord& record) {
+    if (record.render(D3DRS_ALPHATESTENABLE) == FALSE) return FixedFunctionKey::kNoAlphaTest;
+    const DWORD func = record.render(D3DRS_ALPHAFUNC);
+    return func >= D3DCMP_NEVER && func < D3DCMP_ALWAYS ? uint8_t(func) : FixedFunctionKey::kNoAlphaTest;
+}
+
+}  // namespace
+
+FixedFunctionKey FixedFunctionKey::of(const StateRecord& record, bool stage0HasTexture) {
+    FixedFunctionKey key;
+    key.colorOp = operation(record.stage(0, D3DTSS_COLOROP));
+    key.colorArg1 = argument(record.stage(0, D3DTSS_COLORARG1));
+    key.colorArg2 = argument(record.stage(0, D3DTSS_COLORARG2));
+    key.alphaOp = operation(record.stage(0, D3DTSS_ALPHAOP));
+    key.alphaArg1 = argument(record.stage(0, D3DTSS_ALPHAARG1));
+    key.alphaArg2 = argument(record.stage(0, D3DTSS_ALPHAARG2));
+    key.alphaFunc = alphaFunction(record);
+    key.hasTexture = stage0HasTexture;
+    return key;
+}
+
+// Three bits per field, the texture flag on top.
+uint32_t FixedFunctionKey::packed() const {
+    return uint32_t(colorOp) | uint32_t(colorArg1) << 3 | uint32_t(colorArg2) << 6 | uint32_t(alphaOp) << 9 |
+           uint32_t(alphaArg1) << 12 | uint32_t(alphaArg2) << 15 | uint32_t(alphaFunc) << 18 |
+           uint32_t(hasTexture) << 21;
+}
+
+std::string FixedFunctionKey::defines() const {
+    const std::pair<const char*, int> constants[] = {
+        {"COLOR_OP", colorOp}, {"COLOR_ARG1", colorArg1}, {"COLOR_ARG2", colorArg2},
+        {"ALPHA_OP", alphaOp}, {"ALPHA_ARG1", alphaArg1}, {"ALPHA_ARG2", alphaArg2},
+        {"ALPHA_FUNC", alphaFunc}, {"HAS_TEXTURE", hasTexture ? 1 : 0},
+    };
+    std::string text;
+    for (const auto& [name, value] : constants) text += "#define " + std::string(name) + " " + std::to_string(value) + "\n";
+    return text;
+}
+
+}  // namespace d3d9gl

@@ -1,0 +1,31 @@
+// The states that shape the fixed-function program, reduced to the cases the program tells
+// apart, so that equal keys mean equal programs.
+#pragma once
+
+#include "state_record.h"
+
+#include <cstdint>
+#include <string>
+
+namespace d3d9gl {
+
+struct FixedFunctionKey {
+    // The values the fragment shader names (shaders/fixed_function_fragment.glsl): an operation
+    // outside DISABLE..ADD, an argument other than DIFFUSE, CURRENT, TEXTURE or TFACTOR, and
+    // the alpha test switched off or always passing.
+    static constexpr uint8_t kUnsupportedOp = 0;
+    static constexpr uint8_t kUnsupportedArg = 4;
+    static constexpr uint8_t kNoAlphaTest = 0;
+
+    uint8_t colorOp = kUnsupportedOp, colorArg1 = kUnsupportedArg, colorArg2 = kUnsupportedArg;
+    uint8_t alphaOp = kUnsupportedOp, alphaArg1 = kUnsupportedArg, alphaArg2 = kUnsupportedArg;
+    uint8_t alphaFunc = kNoAlphaTest;
+    bool hasTexture = false;
+
+    static FixedFunctionKey of(const StateRecord& record, bool stage0HasTexture);
+    uint32_t packed() const;
+    // The key as the fragment shader's constants: one "#define NAME value" line each.
+    std::string defines() const;
+};
+
+}  // namespace d3d9gl
