@@ -21,6 +21,7 @@ now_ms() { date +%s%3N; }
 
 # start <mode>: the probe in the background until it has its window; sets $pid.
 start() {
+    : > "$out/output"  # here, not in the child: the last probe's "ready" must be gone before we look
     "$probe" "$1" > "$out/output" 2>&1 &
     pid=$!
     for _ in $(seq 300); do
@@ -41,6 +42,7 @@ delivered() {
     bit=$((1 << ($1 - 1)))
     for _ in $(seq 300); do
         pending=$(sed -n 's/^ShdPnd:[[:space:]]*//p' "/proc/$pid/status")
+        pending=${pending:-0}  # gone: nothing pending
         [ $((0x$pending & bit)) -eq 0 ] && return
         sleep 0.1
     done
