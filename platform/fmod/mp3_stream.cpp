@@ -3,6 +3,7 @@
 #include <mpg123.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 
 namespace layer::music {
@@ -11,6 +12,8 @@ namespace {
 // About 186 ms of music: larger than any output block, small beside a track.
 constexpr std::size_t kRingFrames = 8192;
 constexpr std::size_t kBytesPerFrame = sizeof(float) * kOutputChannels;
+// Every MPEG frame starts with a 4-byte header, so no file holds more frames than a quarter of its bytes.
+constexpr std::uintmax_t kMinMpegFrameBytes = 4;
 
 bool libraryReady() {
     static std::once_flag once;
@@ -30,21 +33,46 @@ bool fileReadable(const std::string& path) {
 
 Mp3Stream::Mp3Stream() : ring_(kRingFrames) {}
 
-Mp3Stream::~Mp3Stream() {
+Mp3Stream::~Mp3Stream() { closeDecoder(); }
+
+void Mp3Stream::closeDecoder() {
     if (handle_) {
         mpg123_close(handle_);
         mpg123_delete(handle_);
+        handle_ = nullptr;
     }
 }
 
 FMOD_RESULT Mp3Stream::open(const std::string& path) {
     if (!fileReadable(path)) return FMOD_ERR_FILE_NOTFOUND;
     if (!libraryReady()) return FMOD_ERR_FORMAT;
+    std::error_code error;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(path, error);
+    if (error) return FMOD_ERR_FILE_NOTFOUND;
+
+    // A damaged Xing/LAME info frame can claim billions of frames, and the resampled length and
+    // every seek walk each claimed frame: such a file is read again as plain frames.
+    bool frameCountFits = false;
+    FMOD_RESULT result = openDecoder(path, 0, fileBytes, &frameCountFits);
+    if (result == FMOD_OK && !frameCountFits) {
+        closeDecoder();
+        result = openDecoder(path, MPG123_IGNORE_INFOFRAME, fileBytes, &frameCountFits);
+    }
+    if (result != FMOD_OK) return result;
+    if (!frameCountFits) return FMOD_ERR_FORMAT;
+    const off_t length = mpg123_length(handle_);
+    if (length <= 0) return FMOD_ERR_FORMAT;
+    length_ = static_cast<std::uint64_t>(length);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Mp3Stream::openDecoder(const std::string& path, long extraFlags, std::uintmax_t fileBytes,
+                                   bool* frameCountFits) {
     handle_ = mpg123_new(nullptr, nullptr);
     if (!handle_) return FMOD_ERR_FORMAT;
 
     // Whatever the file holds, the decoder delivers 44100 Hz stereo floats (resampling if it must).
-    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_GAPLESS, 0.0);
+    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_GAPLESS | extraFlags, 0.0);
     // Damage anywhere in the file costs only the frames it hits: the decoder searches on to the
     // next frame however far it is (the default gives up after 1 KB and ends the track there).
     mpg123_param(handle_, MPG123_RESYNC_LIMIT, -1, 0.0);
@@ -58,9 +86,8 @@ FMOD_RESULT Mp3Stream::open(const std::string& path) {
     int channels = 0, encoding = 0;
     if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK) return FMOD_ERR_FORMAT;
     if (rate != kSampleRate || channels != kOutputChannels || encoding != MPG123_ENC_FLOAT_32) return FMOD_ERR_FORMAT;
-    off_t length = mpg123_length(handle_);
-    if (length <= 0) return FMOD_ERR_FORMAT;
-    length_ = static_cast<std::uint64_t>(length);
+    const off_t frames = mpg123_framelength(handle_);
+    *frameCountFits = frames >= 0 && static_cast<std::uintmax_t>(frames) <= fileBytes / kMinMpegFrameBytes;
     return FMOD_OK;
 }
 

@@ -34,6 +34,10 @@ public:
     std::size_t read(float* out, std::size_t frames);
 
 private:
+    // A new decoder on the file, scanned; frameCountFits tells whether the frame count it
+    // reports can be true of a file of fileBytes bytes.
+    FMOD_RESULT openDecoder(const std::string& path, long extraFlags, std::uintmax_t fileBytes, bool* frameCountFits);
+    void closeDecoder();
     bool decodeAhead();
 
     mpg123_handle_struct* handle_ = nullptr;

@@ -7,7 +7,6 @@
 #include <trace_capture.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 
 namespace effecttest {
@@ -36,9 +35,7 @@ std::string effectSource(const std::string& extraDeclarations) {
 void EffectTest::SetUp() {
     layertest::resetLayer();
 
-    previousDirectory = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvel-effects-XXXXXX").string();
-    root = mkdtemp(pattern.data());
+    root = scratch.emplace().path;
     std::filesystem::create_directories(root / "work" / "run" / "data");
     std::filesystem::create_directories(root / "orvel" / "shader");
     std::filesystem::current_path(root / "work" / "run");
@@ -61,9 +58,7 @@ void EffectTest::TearDown() {
     outputOf([] { orvel::EffectHandler::destroy(); });
     if (device) device->Release();
     *ResourceHandler::instance()->getDevicePointer() = nullptr;
-    std::filesystem::current_path(previousDirectory);
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
+    scratch.reset();
 }
 
 void EffectTest::writeDataFile(const std::string& name, const std::string& text) {

@@ -7,11 +7,13 @@
 
 #include <captured_output.h>
 #include <d3d9.h>
+#include <scratch_directory.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,8 @@ protected:
     static inline D3DWindow* window = nullptr;
 
 private:
+    std::optional<enginetest::ScratchDirectory> scratch;
     std::filesystem::path root;
-    std::filesystem::path previousDirectory;
 };
 
 // What a block writes.

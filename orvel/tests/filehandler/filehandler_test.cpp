@@ -2,6 +2,7 @@
 #include "core/logger.h"
 
 #include <layer/win32_testing.h>
+#include <scratch_directory.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,12 +28,8 @@ namespace {
 class FileHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = fs::current_path();
-        char pattern[] = "/tmp/orvel-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        fs::create_directory(folder / "data");
-        fs::current_path(folder);
+        scratch.emplace();
+        fs::create_directory("data");
         Logger::log("file cache test");  // the log is open before any line is counted
         layer::captureMessageBoxes(true);
         layer::clearCapturedMessageBoxes();
@@ -40,8 +38,7 @@ protected:
 
     void TearDown() override {
         layer::captureMessageBoxes(false);
-        fs::current_path(previous);
-        fs::remove_all(folder);
+        scratch.reset();
     }
 
     static void write(const fs::path& path, const std::string& bytes) {
@@ -63,8 +60,7 @@ protected:
         return lines;
     }
 
-    fs::path previous;
-    fs::path folder;
+    std::optional<enginetest::ScratchDirectory> scratch;
 };
 
 TEST_F(FileHandlerTest, EachNameIsReadOnceAndKept) {

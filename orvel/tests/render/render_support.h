@@ -8,6 +8,7 @@
 #include <captured_output.h>
 #include <d3d9.h>
 #include <engine_fixture.h>
+#include <read_back.h>
 #include <trace_capture.h>
 
 #include <gtest/gtest.h>
@@ -39,8 +40,8 @@ inline uint32_t pixelAt(const std::vector<uint32_t>& pixels, int32_t x, int32_t 
 void fill(orvel::RenderTarget* target, D3DCOLOR colour);
 void fillRect(orvel::RenderTarget* target, D3DCOLOR colour, int32_t x, int32_t y, int32_t width, int32_t height);
 
-inline int redOf(uint32_t c) { return int((c >> 16) & 0xFF); }
-inline int greenOf(uint32_t c) { return int((c >> 8) & 0xFF); }
+using enginetest::greenOf;
+using enginetest::redOf;
 
 // A square of side 2 around the origin in the XY plane, normals towards -Z, GPU data only.
 orvel::Mesh* newSquareMesh();

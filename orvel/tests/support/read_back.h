@@ -14,4 +14,10 @@ std::vector<uint32_t> backBufferPixels(IDirect3DDevice9* device, int32_t width, 
 // Level 0 of a texture; a test failure, and empty, when its surface cannot be had.
 std::vector<uint32_t> levelZeroPixels(IDirect3DTexture9* texture);
 
+// The channels of 0xAARRGGBB.
+inline int alphaOf(uint32_t c) { return int(c >> 24); }
+inline int redOf(uint32_t c) { return int((c >> 16) & 0xFF); }
+inline int greenOf(uint32_t c) { return int((c >> 8) & 0xFF); }
+inline int blueOf(uint32_t c) { return int(c & 0xFF); }
+
 }  // namespace enginetest

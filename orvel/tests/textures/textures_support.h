@@ -5,6 +5,7 @@
 #include <captured_output.h>
 #include <d3d9.h>
 #include <engine_fixture.h>
+#include <read_back.h>
 #include <trace_capture.h>
 
 #include <gtest/gtest.h>
@@ -30,9 +31,9 @@ using enginetest::outputOf;
 using layertest::traceOf;
 
 // The channels of 0xAARRGGBB.
-inline int alphaOf(uint32_t c) { return int(c >> 24); }
-inline int redOf(uint32_t c) { return int((c >> 16) & 0xFF); }
-inline int greenOf(uint32_t c) { return int((c >> 8) & 0xFF); }
-inline int blueOf(uint32_t c) { return int(c & 0xFF); }
+using enginetest::alphaOf;
+using enginetest::blueOf;
+using enginetest::greenOf;
+using enginetest::redOf;
 
 }  // namespace textest

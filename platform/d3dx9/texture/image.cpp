@@ -35,6 +35,15 @@ void scaleRow(const uint8_t* row, int channels, const std::vector<Tap>& columns,
     }
 }
 
+// One destination row between two rows of the source's width, rounded half up.
+template <typename Value>
+void blendRows(const Value* top, const Value* bottom, float weight, uint8_t* out, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        const float value = float(top[i]) + (float(bottom[i]) - float(top[i])) * weight;
+        out[i] = uint8_t(int(double(value) + 0.5));  // lround, as the value is never negative
+    }
+}
+
 }  // namespace
 
 UINT roundUpToPowerOfTwo(UINT value) {
@@ -48,8 +57,17 @@ Image resized(Image image, int width, int height) {
     const int channels = image.channels;
     const size_t sourcePitch = size_t(image.width) * channels;
     const size_t rowLength = size_t(width) * channels;
-    const std::vector<Tap> columns = tapsFor(width, image.width);
     const std::vector<Tap> rows = tapsFor(height, image.height);
+    Image out{width, height, channels, std::vector<uint8_t>(rowLength * size_t(height))};
+    if (width == image.width) {  // each column tap would read one texel at weight 0: rows blend as they are
+        for (int y = 0; y < height; ++y) {
+            const Tap& tap = rows[size_t(y)];
+            blendRows(&image.pixels[size_t(tap.low) * sourcePitch], &image.pixels[size_t(tap.high) * sourcePitch],
+                      tap.weight, &out.pixels[size_t(y) * rowLength], rowLength);
+        }
+        return out;
+    }
+    const std::vector<Tap> columns = tapsFor(width, image.width);
     // The two source rows a destination row blends, scaled; rows y and y + 1 use different slots.
     std::vector<float> scaled[2] = {std::vector<float>(rowLength), std::vector<float>(rowLength)};
     int scaledRow[2] = {-1, -1};
@@ -61,16 +79,11 @@ Image resized(Image image, int width, int height) {
         }
         return scaled[slot].data();
     };
-    Image out{width, height, channels, std::vector<uint8_t>(rowLength * size_t(height))};
     for (int y = 0; y < height; ++y) {
         const Tap& tap = rows[size_t(y)];
         const float* top = scaledSourceRow(tap.low);
         const float* bottom = scaledSourceRow(tap.high);
-        uint8_t* destination = &out.pixels[size_t(y) * rowLength];
-        for (size_t i = 0; i < rowLength; ++i) {
-            const float value = top[i] + (bottom[i] - top[i]) * tap.weight;
-            destination[i] = uint8_t(int(double(value) + 0.5));  // lround, as the value is never negative
-        }
+        blendRows(top, bottom, tap.weight, &out.pixels[size_t(y) * rowLength], rowLength);
     }
     return out;
 }

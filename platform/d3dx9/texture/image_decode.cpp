@@ -1,5 +1,6 @@
 // PNG and JPEG decoding with stb_image, kept private to this file.
 #include "image.h"
+#include "image_structure.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -30,12 +31,6 @@ bool fileFormatOf(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT* forma
         return true;
     }
     return false;
-}
-
-uint32_t bigEndian(const uint8_t* bytes, int count) {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) value = value << 8 | bytes[i];
-    return value;
 }
 
 // The size the PNG's IHDR chunk (always the first) declares.
@@ -90,6 +85,9 @@ DecodeResult decodeImage(const void* data, size_t size, DecodedImage* decoded) {
                               : declaredJpegSize(bytes, size, &declaredWidth, &declaredHeight);
     if (!declared) return DecodeResult::damaged;
     if (beyondDecodeLimit(declaredWidth, declaredHeight)) return DecodeResult::tooLarge;
+    const bool structureFits = decoded->fileFormat == D3DXIFF_PNG ? pngChunksFitTheFile(bytes, size)
+                                                                   : jpegHuffmanTablesFit(bytes, size);
+    if (!structureFits) return DecodeResult::damaged;
     int width = 0, height = 0, channelsInFile = 0;
     if (!stbi_info_from_memory(bytes, int(size), &width, &height, &channelsInFile)) return DecodeResult::damaged;
     const int channels = channelsInFile == 1 ? 1 : 4;

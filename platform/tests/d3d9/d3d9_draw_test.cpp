@@ -15,15 +15,6 @@ namespace {
 
 using DrawTest = DeviceTest;
 
-uint32_t channelDistance(uint32_t a, uint32_t b) {
-    uint32_t worst = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int d = std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
-        worst = std::max(worst, uint32_t(d));
-    }
-    return worst;
-}
-
 // A GL program standing in for an effect pass.
 class ProgramBinding : public d3d9gl::ShaderBinding {
 public:

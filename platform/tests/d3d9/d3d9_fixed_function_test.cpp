@@ -3,8 +3,6 @@
 // states changed back and forth between draws.
 #include "d3d9_test_support.h"
 
-#include <cstdlib>
-
 namespace d3d9test {
 namespace {
 
@@ -45,14 +43,6 @@ protected:
 constexpr DWORD kSubtractOp = 10;
 constexpr DWORD kComplement = 0x10;
 constexpr DWORD kAlphaReplicate = 0x20;
-
-// Largest difference of the four 8-bit channels.
-uint32_t channelDistance(uint32_t a, uint32_t b) {
-    uint32_t worst = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        worst = std::max(worst, uint32_t(std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF))));
-    return worst;
-}
 
 TEST_F(FixedFunctionTest, StageOperationsCombineTheirArguments) {
     struct Case {

@@ -1,8 +1,19 @@
 #include "d3d9_test_support.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace d3d9test {
+
+uint32_t channelDistance(uint32_t a, uint32_t b) {
+    uint32_t worst = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int d = std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+        worst = std::max(worst, uint32_t(d));
+    }
+    return worst;
+}
 
 void DeviceTest::drawQuad(float x0, float y0, float x1, float y1, float z, D3DCOLOR color) {
     const ColoredVertex v[6] = {{x0, y0, z, color}, {x0, y1, z, color}, {x1, y1, z, color},

@@ -27,6 +27,9 @@ struct ColoredVertex {
     D3DCOLOR color;
 };
 
+// Largest difference between the four 8-bit channels of two colours.
+uint32_t channelDistance(uint32_t a, uint32_t b);
+
 // The layer's device fixture with drawing helpers.
 class DeviceTest : public layertest::DeviceTest {
 protected:

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <mip_chain.h>
 #include <texture/image.h>
+#include <texture/image_structure.h>
 #include <trace_capture.h>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -13,6 +14,7 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -168,6 +170,66 @@ TEST_F(TextureLoadTest, ImagesBeyondTheDecodeLimitAreRefusedFromTheirHeader) {
     }
 }
 
+// Fields the decoder trusts too far: a chunk longer than the rest of the file (it would reserve
+// that much first) and a Huffman table of more than 256 codes (it would write past its arrays).
+TEST(ImageStructure, ChunksBeyondTheFileAndOverfullHuffmanTablesAreDamage) {
+    const std::vector<uint8_t> png = encoded(false, 8, 8, 3);
+    const std::vector<uint8_t> jpeg = encoded(true, 8, 8, 3);
+    auto find = [](const std::vector<uint8_t>& file, std::vector<uint8_t> bytes) {
+        const auto found = std::search(file.begin(), file.end(), bytes.begin(), bytes.end());
+        EXPECT_NE(found, file.end());
+        return size_t(found - file.begin());
+    };
+    const size_t idat = find(png, {'I', 'D', 'A', 'T'}) - 4;  // its length field
+    const size_t dht = find(jpeg, {0xFF, 0xC4});
+    auto withBytes = [](std::vector<uint8_t> file, size_t at, std::vector<uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), file.begin() + long(at));
+        return file;
+    };
+    // A whole DHT segment of one AC table with these code counts, after the scan.
+    auto withTableAfterTheScan = [&](const std::vector<uint8_t>& counts) {
+        size_t codes = 0;
+        for (uint8_t count : counts) codes += count;
+        std::vector<uint8_t> file(jpeg.begin(), jpeg.end() - 2);  // before the end-of-image marker
+        file.insert(file.end(), {0xFF, 0xC4});
+        appendBigEndian(&file, uint32_t(2 + 17 + codes), 2);
+        file.push_back(0x10);
+        file.insert(file.end(), counts.begin(), counts.end());
+        file.insert(file.end(), codes, 0x01);
+        file.insert(file.end(), {0xFF, 0xD9});
+        return file;
+    };
+    const std::vector<uint8_t> codeCounts(16, 255);  // 4080 codes
+    std::vector<uint8_t> exactly256(16, 0);
+    exactly256[14] = 1;
+    exactly256[15] = 255;
+
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool fits;
+    } cases[] = {
+        {"PNG", png, true},
+        {"PNG data chunk claiming 743 MB", withBytes(png, idat, {0x2C, 0x49, 0x44, 0x41}), false},
+        {"PNG cut inside its data", std::vector<uint8_t>(png.begin(), png.begin() + long(idat) + 20), false},
+        {"PNG without IEND", std::vector<uint8_t>(png.begin(), png.end() - 12), false},
+        {"JPEG", jpeg, true},
+        {"JPEG table of 4080 codes", withBytes(jpeg, dht + 5, codeCounts), false},
+        {"JPEG table of 256 codes after the scan", withTableAfterTheScan(exactly256), true},
+        {"JPEG table of 4080 codes after the scan", withTableAfterTheScan(codeCounts), false},
+    };
+    for (const auto& c : cases) {
+        const bool fits = c.bytes[0] == 0x89 ? d3dx::pngChunksFitTheFile(c.bytes.data(), c.bytes.size())
+                                             : d3dx::jpegHuffmanTablesFit(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(fits, c.fits) << c.what;
+        d3dx::DecodedImage decoded;
+        if (!c.fits) {
+            EXPECT_EQ(d3dx::decodeImage(c.bytes.data(), c.bytes.size(), &decoded), d3dx::DecodeResult::damaged)
+                << c.what;
+        }
+    }
+}
+
 // Explicit sizes go to the device, which refuses what GL cannot hold; nothing is scaled first.
 TEST_F(TextureLoadTest, ExplicitSizesBeyondTheDeviceLimitFail) {
     GLint limit = 0;
@@ -219,6 +281,30 @@ TEST(TextureImage, HalvingAveragesBlocksAndStopsAtOne) {
     EXPECT_EQ(d3d9gl::fullChainLength(1024, 4), 11u);
     EXPECT_EQ(d3dx::roundUpToPowerOfTwo(1366), 2048u);
     EXPECT_EQ(d3dx::roundUpToPowerOfTwo(512), 512u);
+}
+
+d3dx::Image transposed(const d3dx::Image& image) {
+    d3dx::Image out{image.height, image.width, image.channels, std::vector<uint8_t>(image.pixels.size())};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            for (int c = 0; c < image.channels; ++c)
+                out.pixels[(size_t(x) * out.width + y) * image.channels + c] =
+                    image.pixels[(size_t(y) * image.width + x) * image.channels + c];
+    return out;
+}
+
+TEST(TextureImage, StretchingBlendsNeighboursAlikeAlongEitherSide) {
+    // Two grey rows stretched to four: the ends stay, the inner rows sit a quarter in.
+    const d3dx::Image column{1, 2, 1, {0, 200}};
+    EXPECT_EQ(d3dx::resized(column, 1, 4).pixels, (std::vector<uint8_t>{0, 50, 150, 200}));
+    // A stretch of the height alone gives the same texels as that stretch of the width.
+    for (int channels : {1, 4}) {
+        d3dx::Image image{3, 5, channels, std::vector<uint8_t>(size_t(15) * channels)};
+        for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = uint8_t(i * 37 % 251);
+        const d3dx::Image taller = d3dx::resized(image, 3, 8);
+        const d3dx::Image wider = d3dx::resized(transposed(image), 8, 3);
+        EXPECT_EQ(taller.pixels, transposed(wider).pixels) << channels << " channels";
+    }
 }
 
 }  // namespace

@@ -65,6 +65,16 @@ TEST(Mp3Stream, DamageInTheMiddleIsSkipped) {
     EXPECT_GT(stream.lengthFrames(), 44100u * 5 / 2);
 }
 
+// An info frame damaged into claiming over a billion frames: the decoder's length and seeks
+// would walk every claimed frame, seconds each. The file is read as the frames it holds.
+TEST(Mp3Stream, InfoFrameClaimingMoreFramesThanTheFileCanHoldIsIgnored) {
+    layer::music::Mp3Stream stream;
+    ASSERT_EQ(stream.open("../fuzz/corpus/mp3/info_frame_claims_billions.mp3"), FMOD_OK);
+    // 430 bytes hold well under a second even at 8 kbit/s, the lowest bit rate.
+    EXPECT_LT(stream.lengthFrames(), 44100u);
+    EXPECT_TRUE(stream.seek(stream.lengthFrames() / 2));
+}
+
 class Mixing : public ::testing::Test {
 protected:
     static constexpr std::size_t kBlock = 882;  // 20 ms

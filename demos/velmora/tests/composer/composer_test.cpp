@@ -19,6 +19,7 @@
 #include "gfx/vertex.h"
 
 #include <layer/d3d9_testing.h>
+#include <read_back.h>
 
 #include <cstring>
 #include <vector>
@@ -56,8 +57,8 @@ void keepOutput(BufferRenderable* source) {
 
 void paintRed(Scene*) { clearBuffers(255, 255, 0, 0); }
 
-int redOf(uint32_t c) { return int((c >> 16) & 0xFF); }
-int blueOf(uint32_t c) { return int(c & 0xFF); }
+using enginetest::blueOf;
+using enginetest::redOf;
 
 class ComposerTest : public loadertest::EngineTest {
 protected:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <layer/trace.h>
 #include <layer/win32_testing.h>
+#include <scratch_directory.h>
 
 #include <windows.h>
 #include <d3d9.h>
@@ -17,17 +18,10 @@
 // The whole program with the demo's own client functions when no device can be made at all.
 namespace {
 
-std::vector<std::string> readLines(const std::string& fileName) {
-    std::ifstream file(fileName);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-}
+using enginetest::readLines;
 
 TEST(DemoWithoutDevice, ReportsTheFailedCreationAndShutsDownInOrder) {
-    char scratch[] = "/tmp/velmora-nodevice-XXXXXX";
-    ASSERT_NE(mkdtemp(scratch), nullptr);
-    std::filesystem::current_path(scratch);
+    const enginetest::ScratchDirectory scratch;
     layer::captureMessageBoxes(true);
     layer::injectFault("CreateDevice", D3DERR_NOTAVAILABLE);  // hardware vertex processing
     layer::injectFault("CreateDevice", D3DERR_NOTAVAILABLE);  // software vertex processing
@@ -51,7 +45,6 @@ TEST(DemoWithoutDevice, ReportsTheFailedCreationAndShutsDownInOrder) {
                                         "Log:\tCleaning up RenderTargets. 0 surfaces were allocated.",
                                         "Log:\tResourceHandler destroyed.", "Log:\tDeleting window instance.",
                                         "Log:\tReleasing logger.", "Closing the log..."}));
-    std::filesystem::remove_all(scratch);
 }
 
 }  // namespace
