@@ -1,5 +1,7 @@
 #include "fixed_function_key.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace d3d9gl {
@@ -13,6 +15,17 @@ uint8_t operation(DWORD op) {
 uint8_t argument(DWORD arg) {
     const DWORD selector = arg & 15;
     return selector <= D3DTA_TFACTOR ? uint8_t(selector) : FixedFunctionKey::kUnsupportedArg;
+}
+
+// CURRENT is the diffuse colour at stage 0, and an argument the operation does not read is given
+// one value (kUnsupportedArg), so setups that draw alike share a program.
+void reduceStage(uint8_t op, uint8_t* arg1, uint8_t* arg2) {
+    const bool readsArg1 = op == D3DTOP_SELECTARG1 || op >= D3DTOP_MODULATE;
+    const bool readsArg2 = op >= D3DTOP_SELECTARG2;
+    if (*arg1 == D3DTA_CURRENT) *arg1 = D3DTA_DIFFUSE;
+    if (*arg2 == D3DTA_CURRENT) *arg2 = D3DTA_DIFFUSE;
+    if (!readsArg1) *arg1 = FixedFunctionKey::kUnsupportedArg;
+    if (!readsArg2) *arg2 = FixedFunctionKey::kUnsupportedArg;
 }
 
 uint8_t alphaFunction(const StateRecord& record) {
@@ -32,7 +45,11 @@ FixedFunctionKey FixedFunctionKey::of(const StateRecord& record, bool stage0HasT
     key.alphaArg1 = argument(record.stage(0, D3DTSS_ALPHAARG1));
     key.alphaArg2 = argument(record.stage(0, D3DTSS_ALPHAARG2));
     key.alphaFunc = alphaFunction(record);
-    key.hasTexture = stage0HasTexture;
+    if (key.colorOp == D3DTOP_DISABLE) key.alphaOp = D3DTOP_DISABLE;  // the stage passes diffuse on
+    reduceStage(key.colorOp, &key.colorArg1, &key.colorArg2);
+    reduceStage(key.alphaOp, &key.alphaArg1, &key.alphaArg2);
+    const uint8_t args[4] = {key.colorArg1, key.colorArg2, key.alphaArg1, key.alphaArg2};
+    key.hasTexture = stage0HasTexture && std::find(std::begin(args), std::end(args), D3DTA_TEXTURE) != std::end(args);
     return key;
 }
 

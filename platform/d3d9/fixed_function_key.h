@@ -1,5 +1,6 @@
 // The states that shape the fixed-function program, reduced to the cases the program tells
-// apart, so that equal keys mean equal programs.
+// apart: equal keys mean equal programs, and setups that draw alike (arguments an operation
+// does not read, the texture when no argument reads it) have equal keys.
 #pragma once
 
 #include "state_record.h"
@@ -12,7 +13,8 @@ namespace d3d9gl {
 struct FixedFunctionKey {
     // The values the fragment shader names (shaders/fixed_function_fragment.glsl): an operation
     // outside DISABLE..ADD, an argument other than DIFFUSE, CURRENT, TEXTURE or TFACTOR, and
-    // the alpha test switched off or always passing.
+    // the alpha test switched off or always passing. kUnsupportedArg also stands for an argument
+    // the operation does not read.
     static constexpr uint8_t kUnsupportedOp = 0;
     static constexpr uint8_t kUnsupportedArg = 4;
     static constexpr uint8_t kNoAlphaTest = 0;

@@ -10,6 +10,7 @@
 #include "gfx/texture.h"
 
 #include <layer/d3d9_testing.h>
+#include <read_back.h>
 
 #include <cstring>
 #include <filesystem>
@@ -87,19 +88,7 @@ void expectVector(const Vector4& actual, const Vector4& expected) {
 
 Mesh* meshOf(INode* instance) { return dynamic_cast<Mesh*>(instance->getChild(0)); }
 
-class LoaderImport : public loadertest::EngineTest {
-protected:
-    // The first `count` engine vertices of the buffer the last draw read.
-    std::vector<VertexData> drawnVertices(int count) {
-        std::vector<VertexData> vertices(count);
-        IDirect3DVertexBuffer9* buffer = layer::streamSource(device, 0);
-        void* data = nullptr;
-        if (!buffer || FAILED(buffer->Lock(0, 0, &data, D3DLOCK_READONLY))) return {};
-        std::memcpy(vertices.data(), data, sizeof(VertexData) * count);
-        buffer->Unlock();
-        return vertices;
-    }
-};
+using LoaderImport = loadertest::EngineTest;
 
 }  // namespace
 
@@ -167,7 +156,7 @@ TEST_F(LoaderImport, MeshDrawsTheFileDataAndKeepsItsNormals) {
     const auto trace = traceOf([&] { mesh->render(); });
     EXPECT_EQ(callsOf(trace, "DrawIndexedPrimitive"),
               std::vector<std::string>{"DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 7, 0, 2)"});
-    const std::vector<VertexData> vertices = drawnVertices(2);
+    const std::vector<VertexData> vertices = enginetest::drawnVertices<VertexData>(device, 2);
     ASSERT_EQ(vertices.size(), 2u);
     // The importer hands over (0.25, 0.25) and normal (0, 0, -1) for the first corner.
     EXPECT_EQ(vertices[0].color, 0xFF7F00FFu);
@@ -195,7 +184,7 @@ TEST_F(LoaderImport, PositionsOnlyMeshIsWhiteAndComputesItsNormals) {
     const auto trace = traceOf([&] { mesh->render(); });
     EXPECT_EQ(callsOf(trace, "DrawIndexedPrimitive"),
               std::vector<std::string>{"DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 9, 0, 2)"});
-    const std::vector<VertexData> vertices = drawnVertices(1);
+    const std::vector<VertexData> vertices = enginetest::drawnVertices<VertexData>(device, 1);
     ASSERT_EQ(vertices.size(), 1u);
     EXPECT_EQ(vertices[0].color, 0xFFFFFFFFu);
     EXPECT_EQ(vertices[0].normal, Vector3(0.0f, 0.0f, 0.0f));

@@ -12,6 +12,7 @@
 #include "gfx/textureparticlesystem.h"
 
 #include <layer/d3d9_testing.h>
+#include <read_back.h>
 
 #include <cstring>
 #include <vector>
@@ -49,17 +50,6 @@ protected:
         currentScene = nullptr;
         delete scene;
         loadertest::EngineTest::TearDown();
-    }
-
-    // The vertices of the buffer the last draw read.
-    std::vector<PVert> drawnVertices(int count) {
-        std::vector<PVert> vertices(count);
-        IDirect3DVertexBuffer9* buffer = layer::streamSource(device, 0);
-        void* data = nullptr;
-        if (!buffer || FAILED(buffer->Lock(0, 0, &data, D3DLOCK_READONLY))) return {};
-        std::memcpy(vertices.data(), data, sizeof(PVert) * count);
-        buffer->Unlock();
-        return vertices;
     }
 
     Texture* white = nullptr;
@@ -134,7 +124,7 @@ TEST_F(ParticleTest, RenderSortsFarthestFirstAndFillsSixVerticesPerParticle) {
     EXPECT_EQ(callsOf(trace, "Lock"), std::vector<std::string>{"Lock(0, 504, ptr, D3DLOCK_DISCARD)"});
     EXPECT_EQ(callsOf(trace, "DrawPrimitive"), std::vector<std::string>{"DrawPrimitive(D3DPT_TRIANGLELIST, 0, 6)"});
 
-    const std::vector<PVert> vertices = drawnVertices(18);
+    const std::vector<PVert> vertices = enginetest::drawnVertices<PVert>(device, 18);
     ASSERT_EQ(vertices.size(), 18u);
     const float corners[6][2] = {{0, 1}, {0, 0}, {1, 1}, {0, 0}, {1, 1}, {1, 0}};
     const float zs[3] = {3.0f, 2.0f, 1.0f};
@@ -161,7 +151,7 @@ TEST_F(ParticleTest, RemovedParticlesAreNotDrawnAndNoneAliveDrawsNothing) {
 
     auto trace = traceOf([&] { system.render(Matrix()); });
     EXPECT_EQ(callsOf(trace, "DrawPrimitive"), std::vector<std::string>{"DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2)"});
-    const std::vector<PVert> vertices = drawnVertices(6);
+    const std::vector<PVert> vertices = enginetest::drawnVertices<PVert>(device, 6);
     ASSERT_EQ(vertices.size(), 6u);
     for (const PVert& vertex : vertices) EXPECT_EQ(vertex.position.z, 2.0f);
 

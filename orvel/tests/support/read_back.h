@@ -2,8 +2,10 @@
 #pragma once
 
 #include <d3d9.h>
+#include <layer/d3d9_testing.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace enginetest {
@@ -13,6 +15,19 @@ std::vector<uint32_t> backBufferPixels(IDirect3DDevice9* device, int32_t width, 
 
 // Level 0 of a texture; a test failure, and empty, when its surface cannot be had.
 std::vector<uint32_t> levelZeroPixels(IDirect3DTexture9* texture);
+
+// The first `count` vertices of the buffer on stream 0, the one the last draw read; empty when
+// there is none or it cannot be locked.
+template <typename Vertex>
+std::vector<Vertex> drawnVertices(IDirect3DDevice9* device, int count) {
+    IDirect3DVertexBuffer9* buffer = layer::streamSource(device, 0);
+    void* data = nullptr;
+    if (!buffer || FAILED(buffer->Lock(0, 0, &data, D3DLOCK_READONLY))) return {};
+    std::vector<Vertex> vertices(count);
+    std::memcpy(vertices.data(), data, sizeof(Vertex) * count);
+    buffer->Unlock();
+    return vertices;
+}
 
 // The channels of 0xAARRGGBB.
 inline int alphaOf(uint32_t c) { return int(c >> 24); }

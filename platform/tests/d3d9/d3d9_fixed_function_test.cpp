@@ -1,7 +1,9 @@
 // Texture stage 0 and the alpha test of the fixed-function emulation, read back per case:
 // every operation on colour and alpha, the argument selectors, a stage without a texture, and
-// states changed back and forth between draws.
+// states changed back and forth between draws; which setups share a program.
 #include "d3d9_test_support.h"
+
+#include <d3d9/fixed_function_key.h>
 
 namespace d3d9test {
 namespace {
@@ -138,6 +140,56 @@ TEST_F(FixedFunctionTest, StatesChangedBetweenSetupsReachEveryDraw) {
     shifted._41 = 0.0f;
     device->SetTransform(D3DTS_WORLD, &shifted);
     EXPECT_EQ(drawn(kDiffuse), 0xFF00FF00u);
+}
+
+// Setups that draw alike share a program; setups that draw differently do not.
+TEST(FixedFunctionKeyTest, SetupsThatDrawAlikeShareAKey) {
+    struct Setup {
+        DWORD colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+        bool textured;
+        DWORD alphaTest, alphaFunc;
+    };
+    struct Case {
+        const char* name;
+        Setup a, b;
+        bool same;
+    };
+    const DWORD tex = D3DTA_TEXTURE, cur = D3DTA_CURRENT, dif = D3DTA_DIFFUSE, tf = D3DTA_TFACTOR;
+    const Case cases[] = {
+        {"unread second argument", {D3DTOP_SELECTARG1, tex, cur, D3DTOP_SELECTARG1, tex, cur, true, FALSE, 8},
+         {D3DTOP_SELECTARG1, tex, tf, D3DTOP_SELECTARG1, tex, tex, true, FALSE, 8}, true},
+        {"unread first argument", {D3DTOP_SELECTARG2, tex, tf, D3DTOP_SELECTARG2, tf, tf, false, FALSE, 8},
+         {D3DTOP_SELECTARG2, dif, tf, D3DTOP_SELECTARG2, cur, tf, false, FALSE, 8}, true},
+        {"current is diffuse", {D3DTOP_MODULATE, tex, cur, D3DTOP_ADD, cur, tf, true, FALSE, 8},
+         {D3DTOP_MODULATE, tex, dif, D3DTOP_ADD, dif, tf, true, FALSE, 8}, true},
+        {"colour disabled", {D3DTOP_DISABLE, tex, cur, D3DTOP_MODULATE, tex, tf, true, FALSE, 8},
+         {D3DTOP_DISABLE, tf, tf, D3DTOP_SELECTARG1, dif, cur, false, FALSE, 8}, true},
+        {"texture nobody reads", {D3DTOP_SELECTARG1, tf, tex, D3DTOP_SELECTARG2, tex, dif, true, FALSE, 8},
+         {D3DTOP_SELECTARG1, tf, tex, D3DTOP_SELECTARG2, tex, dif, false, FALSE, 8}, true},
+        {"alpha test off or always", {D3DTOP_SELECTARG1, tex, cur, D3DTOP_SELECTARG1, tex, cur, true, FALSE, 2},
+         {D3DTOP_SELECTARG1, tex, cur, D3DTOP_SELECTARG1, tex, cur, true, TRUE, 8}, true},
+        {"operations", {D3DTOP_MODULATE, tex, cur, D3DTOP_SELECTARG1, tex, cur, true, FALSE, 8},
+         {D3DTOP_ADD, tex, cur, D3DTOP_SELECTARG1, tex, cur, true, FALSE, 8}, false},
+        {"texture read", {D3DTOP_SELECTARG1, tex, cur, D3DTOP_SELECTARG1, tf, cur, true, FALSE, 8},
+         {D3DTOP_SELECTARG1, tex, cur, D3DTOP_SELECTARG1, tf, cur, false, FALSE, 8}, false},
+        {"alpha argument", {D3DTOP_SELECTARG1, tex, cur, D3DTOP_SELECTARG1, tex, cur, true, FALSE, 8},
+         {D3DTOP_SELECTARG1, tex, cur, D3DTOP_SELECTARG1, tf, cur, true, FALSE, 8}, false},
+        {"alpha comparisons", {D3DTOP_SELECTARG1, tex, cur, D3DTOP_SELECTARG1, tex, cur, true, TRUE, 2},
+         {D3DTOP_SELECTARG1, tex, cur, D3DTOP_SELECTARG1, tex, cur, true, TRUE, 5}, false},
+    };
+    const auto key = [](const Setup& s) {
+        d3d9gl::StateRecord record;
+        record.setStage(0, D3DTSS_COLOROP, s.colorOp);
+        record.setStage(0, D3DTSS_COLORARG1, s.colorArg1);
+        record.setStage(0, D3DTSS_COLORARG2, s.colorArg2);
+        record.setStage(0, D3DTSS_ALPHAOP, s.alphaOp);
+        record.setStage(0, D3DTSS_ALPHAARG1, s.alphaArg1);
+        record.setStage(0, D3DTSS_ALPHAARG2, s.alphaArg2);
+        record.setRender(D3DRS_ALPHATESTENABLE, s.alphaTest);
+        record.setRender(D3DRS_ALPHAFUNC, s.alphaFunc);
+        return d3d9gl::FixedFunctionKey::of(record, s.textured).packed();
+    };
+    for (const Case& c : cases) EXPECT_EQ(key(c.a) == key(c.b), c.same) << c.name;
 }
 
 }  // namespace
