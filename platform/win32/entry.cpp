@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include "quit_signals.h"
 
@@ -31,6 +32,10 @@ std::string commandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Loading goes through image buffers of several MiB, each freed soon after: keeping freed
+    // memory in the heap lets the next one reuse it instead of faulting in fresh pages.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     layer::win32::installQuitSignals();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::string line = commandLine(argc, argv);
