@@ -260,7 +260,12 @@ HRESULT readXFile(const uint8_t* data, size_t size, XScene* scene) {
     const std::string floatSize(reinterpret_cast<const char*>(data) + 12, 4);
     if ((format != "txt " && format != "bin ") || (floatSize != "0032" && floatSize != "0064"))
         return D3DXERR_INVALIDDATA;
-    XTokens tokens(data + 16, size - 16, format == "bin ", floatSize == "0064");
+    const bool binary = format == "bin ";
+    // The rest of a text file's header line is no content: importers skip it, and the reader
+    // must judge the same objects they read.
+    size_t body = 16;
+    while (!binary && body < size && data[body] != '\n' && data[body] != '\r') ++body;
+    XTokens tokens(data + body, size - body, binary, floatSize == "0064");
     XParser parser(tokens, *scene);
     if (!parser.file()) {
         *scene = XScene();

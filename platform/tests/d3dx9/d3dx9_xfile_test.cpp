@@ -77,6 +77,8 @@ TEST(XReader, RefusesMalformedFiles) {
         {"binary list longer than the file", Binary().integers({}).bytes.substr(0, 18) + "\xff\xff\xff\x7f"},
         {"vertex count beyond the file", kText + "Mesh { 100000; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }"},
         {"face count beyond the file", kText + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 4000000000; 3;0,1,2;; }"},
+        {"face count beyond the file after words on the header line",
+         "xof 0303txt 0032 Unknown\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 4000000000; 3;0,1,2;; }"},
         {"vertex index equal to the count", kText + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,3;; }"},
         {"binary vertex index equal to the count",
          Binary().name("Mesh").word(10).integers({3}).floats({1, 2, 3, 4, 5, 6, 7, 8, 9}).integers({1, 3, 0, 1, 3}).word(11).bytes},
