@@ -11,13 +11,10 @@ using namespace fmodtest;
 
 namespace {
 
-long long msSince(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
 class MusicClock : public PlayingTrack {};
 
 TEST_F(MusicClock, AdvancesMonotonicallyAtAboutWallClockSpeed) {
+    auto played = Clock::now();
     play(kTones);
     sleepMs(100);
     auto start = Clock::now();
@@ -30,37 +27,43 @@ TEST_F(MusicClock, AdvancesMonotonicallyAtAboutWallClockSpeed) {
         sleepMs(2);
     }
     long long wall = msSince(start);
-    // Generous below (a loaded machine starves the audio thread); above, the clock cannot pass
-    // what the output has been handed, one short block ahead of wall time at most.
+    // Generous below (a loaded machine starves the audio thread). Above, the output is never
+    // handed blocks ahead of wall time since it started, though it may catch up within a window.
     EXPECT_GE(last - first, wall / 2);
-    EXPECT_LE(last - first, wall + 40);
+    EXPECT_LE(last - first, mostAdvanceMs(wall));
+    EXPECT_LE(last, msSince(played) + 40);
 }
 
 TEST_F(MusicClock, StopsWhilePausedAndGoesOnFromThere) {
     play(kTones);
-    sleepMs(200);
+    ASSERT_GE(waitForPosition(channel, 200), 200u);
     ASSERT_EQ(channel->setPaused(true), FMOD_OK);
     bool paused = false;
     ASSERT_EQ(channel->getPaused(&paused), FMOD_OK);
     EXPECT_TRUE(paused);
     unsigned int atPause = positionOf(channel);
-    EXPECT_GT(atPause, 0u);
+    EXPECT_GE(atPause, 200u);
     sleepMs(300);
     EXPECT_EQ(positionOf(channel), atPause);
 
+    // Goes on from where it stopped, not from where it would be had it not: far less than the
+    // 300 ms paused.
+    auto resumedAt = Clock::now();
     ASSERT_EQ(channel->setPaused(false), FMOD_OK);
-    sleepMs(300);
-    unsigned int resumed = positionOf(channel);
-    EXPECT_GT(resumed, atPause + 50);
-    EXPECT_LT(resumed, atPause + 400);
+    unsigned int resumed = waitForPosition(channel, atPause + 50);
+    long long wall = msSince(resumedAt);
+    EXPECT_GE(resumed, atPause + 50);
+    EXPECT_LE(resumed - atPause, mostAdvanceMs(wall));
 }
 
 TEST_F(MusicClock, SeekJumpsAtOnceWhilePlayingAndWhilePaused) {
     play(kTones);
+    auto seekAt = Clock::now();
     ASSERT_EQ(channel->setPosition(2000, FMOD_TIMEUNIT_MS), FMOD_OK);
     unsigned int afterSeek = positionOf(channel);
+    long long wall = msSince(seekAt);
     EXPECT_GE(afterSeek, 2000u);
-    EXPECT_LT(afterSeek, 2100u);
+    EXPECT_LE(afterSeek - 2000, mostAdvanceMs(wall));
 
     ASSERT_EQ(channel->setPaused(true), FMOD_OK);
     ASSERT_EQ(channel->setPosition(500, FMOD_TIMEUNIT_MS), FMOD_OK);
@@ -68,11 +71,12 @@ TEST_F(MusicClock, SeekJumpsAtOnceWhilePlayingAndWhilePaused) {
     sleepMs(100);
     EXPECT_EQ(positionOf(channel), 500u);
 
+    auto resumedAt = Clock::now();
     ASSERT_EQ(channel->setPaused(false), FMOD_OK);
-    sleepMs(200);
-    unsigned int resumed = positionOf(channel);
-    EXPECT_GT(resumed, 500u);
-    EXPECT_LT(resumed, 1000u);
+    unsigned int resumed = waitForPosition(channel, 600);
+    wall = msSince(resumedAt);
+    EXPECT_GE(resumed, 600u);
+    EXPECT_LE(resumed - 500, mostAdvanceMs(wall));
 }
 
 TEST_F(MusicClock, SeekOutsideTheTrackIsRefusedAndChangesNothing) {
@@ -99,8 +103,7 @@ TEST_F(MusicClock, KeepsRunningWhileMuted) {
     ASSERT_EQ(channel->getMute(&mute), FMOD_OK);
     EXPECT_TRUE(mute);
     unsigned int before = positionOf(channel);
-    sleepMs(300);
-    EXPECT_GT(positionOf(channel), before + 100);
+    EXPECT_GE(waitForPosition(channel, before + 100), before + 100);
     ASSERT_EQ(channel->setMute(false), FMOD_OK);
     ASSERT_EQ(channel->getMute(&mute), FMOD_OK);
     EXPECT_FALSE(mute);
@@ -112,20 +115,24 @@ TEST_F(MusicClock, ChannelEndsWithTheTrackAndItsCallsFailAfterwards) {
     ASSERT_EQ(sound->getLength(&length, FMOD_TIMEUNIT_MS), FMOD_OK);
     EXPECT_EQ(length, 1000u);
     auto start = Clock::now();
+    auto lastGoodAt = start;
     unsigned int lastGood = 0;
     FMOD_RESULT result = FMOD_OK;
     unsigned int pos = 0;
-    while (msSince(start) < 5000) {
+    while (msSince(start) < kPatienceMs) {
         pos = 0;
         result = channel->getPosition(&pos, FMOD_TIMEUNIT_MS);
         if (result != FMOD_OK) break;
         lastGood = pos;
+        lastGoodAt = Clock::now();
         sleepMs(5);
     }
     ASSERT_EQ(result, FMOD_ERR_INVALID_HANDLE);
+    long long sinceLastGood = msSince(lastGoodAt);
     EXPECT_EQ(pos, 0u);  // left as it was
     EXPECT_GE(msSince(start), 900);
-    EXPECT_GE(lastGood, length - 100);
+    // Ended no earlier than its clock could have reached the end after the last good reading.
+    EXPECT_GE(lastGood + mostAdvanceMs(sinceLastGood), length);
     EXPECT_LE(lastGood, length);
     bool playing = false;
     EXPECT_EQ(channel->isPlaying(&playing), FMOD_ERR_INVALID_HANDLE);
@@ -136,11 +143,13 @@ TEST_F(MusicClock, PlayingTheStreamAgainTakesOverItsChannel) {
     play(kTones);
     ASSERT_EQ(channel->setPosition(2000, FMOD_TIMEUNIT_MS), FMOD_OK);
     FMOD::Channel* again = nullptr;
+    auto playedAt = Clock::now();
     ASSERT_EQ(system->playSound(FMOD_CHANNEL_FREE, sound, false, &again), FMOD_OK);
     ASSERT_NE(again, channel);
     unsigned int pos = 0;
     EXPECT_EQ(channel->getPosition(&pos, FMOD_TIMEUNIT_MS), FMOD_ERR_CHANNEL_STOLEN);
-    EXPECT_LT(positionOf(again), 500u);
+    unsigned int fromStart = positionOf(again);
+    EXPECT_LE(fromStart, mostAdvanceMs(msSince(playedAt)));  // far below the 2000 of the old one
 }
 
 // Sets an environment variable for one test.
@@ -163,8 +172,7 @@ private:
 TEST_F(MusicClock, WithoutAUsableDeviceTheClockStillRuns) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     play(kTones);
-    sleepMs(300);
-    EXPECT_GT(positionOf(channel), 100u);
+    EXPECT_GE(waitForPosition(channel, 100), 100u);
 }
 
 }  // namespace

@@ -65,21 +65,23 @@ TEST_F(ManualClock, SpectrumDependsOnThePositionAlone) {
 
 TEST_F(ManualClock, SwitchingKeepsEveryChannelWhereItIs) {
     play(kTones);
-    sleepMs(300);
+    ASSERT_GE(waitForPosition(channel, 300), 300u);
+    auto switchedAt = Clock::now();
     unsigned int before = positionOf(channel);
     layer::setManualMusicClock(true);
     unsigned int held = positionOf(channel);
     EXPECT_GE(held, before);
-    EXPECT_LT(held, before + 100);
+    EXPECT_LE(held - before, mostAdvanceMs(msSince(switchedAt)));
     sleepMs(200);
     EXPECT_EQ(positionOf(channel), held);
 
+    auto backAt = Clock::now();
     layer::setManualMusicClock(false);
     EXPECT_GE(positionOf(channel), held);
-    sleepMs(200);
-    unsigned int after = positionOf(channel);
-    EXPECT_GT(after, held + 50);
-    EXPECT_LT(after, held + 400);
+    unsigned int after = waitForPosition(channel, held + 50);
+    long long wall = msSince(backAt);
+    EXPECT_GE(after, held + 50);
+    EXPECT_LE(after - held, mostAdvanceMs(wall));  // the 200 ms held are not made up
 }
 
 TEST_F(ManualClock, LatestChannelIsTheOneLastPlayedUntilItsSystemGoes) {

@@ -32,7 +32,7 @@ struct ToneCase {
 
 TEST_F(Spectrum, PeaksInTheBinOfEachChannelsTone) {
     play(kTones);
-    sleepMs(300);
+    ASSERT_GE(waitForPosition(channel, 300), 300u);
     const ToneCase cases[] = {
         {64, 0, 3, 0.9f, 9},
         {64, 1, 9, 0.75f, 3},
@@ -52,7 +52,7 @@ TEST_F(Spectrum, PeaksInTheBinOfEachChannelsTone) {
 
 TEST_F(Spectrum, EveryWindowFindsTheTone) {
     play(kTones);
-    sleepMs(300);
+    ASSERT_GE(waitForPosition(channel, 300), 300u);
     for (auto window : {FMOD_DSP_FFT_WINDOW_RECT, FMOD_DSP_FFT_WINDOW_TRIANGLE, FMOD_DSP_FFT_WINDOW_HAMMING,
                         FMOD_DSP_FFT_WINDOW_HANNING, FMOD_DSP_FFT_WINDOW_BLACKMAN,
                         FMOD_DSP_FFT_WINDOW_BLACKMANHARRIS}) {
@@ -67,7 +67,7 @@ TEST_F(Spectrum, EveryWindowFindsTheTone) {
 TEST_F(Spectrum, IsTakenBeforeTheMute) {
     play(kTones);
     ASSERT_EQ(channel->setMute(true), FMOD_OK);
-    sleepMs(300);
+    ASSERT_GE(waitForPosition(channel, 300), 300u);
     std::vector<float> values = read(64, 0);
     EXPECT_EQ(peakBin(values), 3);
     EXPECT_GE(values[3], 0.9f);
@@ -80,7 +80,7 @@ TEST_F(Spectrum, IsZeroBeforeAnythingPlayedAndForSilence) {
     system->release();
     system = nullptr;
     play(kSilence);
-    sleepMs(200);
+    ASSERT_GE(waitForPosition(channel, 200), 200u);
     for (float v : read(256, 0)) EXPECT_LT(v, 1e-3f);
 }
 

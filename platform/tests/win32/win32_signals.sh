@@ -2,8 +2,12 @@
 # The layer's quit signals, on a probe program with a window: the first SIGTERM or SIGINT reaches
 # a program that pumps its messages as WM_CLOSE; a program that does not is ended by the signal
 # after the grace period; a second signal ends it at once.
+# Times are taken from the signal that counts, so a slow start on a loaded machine changes nothing;
+# waits for the probe poll with generous deadlines instead of sleeping for a fixed time.
 # Usage: win32_signals.sh <probe>
 probe=$1
+grace_ms=5000
+late_ms=15000  # how late a loaded machine may run the probe before it counts as hanging
 out=$(mktemp -d)
 trap 'kill -KILL $pid 2>/dev/null; rm -rf "$out"' EXIT
 
@@ -13,43 +17,63 @@ fail() {
     exit 1
 }
 
-# start <mode>: the probe in the background until it has its window; sets $pid, and $started then.
+now_ms() { date +%s%3N; }
+
+# start <mode>: the probe in the background until it has its window; sets $pid.
 start() {
+    : > "$out/output"  # here, not in the child: the last probe's "ready" must be gone before we look
     "$probe" "$1" > "$out/output" 2>&1 &
     pid=$!
-    for _ in $(seq 100); do
-        if grep -q '^ready$' "$out/output"; then
-            started=$(date +%s)
-            return
-        fi
+    for _ in $(seq 300); do
+        grep -q '^ready$' "$out/output" && return
         sleep 0.1
     done
     fail "the $1 probe did not get ready"
 }
 
-# finish <expected status> <least seconds> <most seconds> <case>
+# signal <name>: sends it to the probe and sets $sent to the time.
+signal() {
+    sent=$(now_ms)
+    kill -"$1" $pid
+}
+
+# delivered <number>: waits until the probe has taken the signal (no longer pending for it).
+delivered() {
+    bit=$((1 << ($1 - 1)))
+    for _ in $(seq 300); do
+        pending=$(sed -n 's/^ShdPnd:[[:space:]]*//p' "/proc/$pid/status")
+        pending=${pending:-0}  # gone: nothing pending
+        [ $((0x$pending & bit)) -eq 0 ] && return
+        sleep 0.1
+    done
+    fail "signal $1 stayed pending"
+}
+
+# finish <expected status> <least ms> <most ms> <case>: times from $sent.
 finish() {
     wait $pid
     status=$?
-    elapsed=$(( $(date +%s) - started ))
+    elapsed=$(( $(now_ms) - sent ))
     [ "$status" -eq "$1" ] || fail "$4: exit status $status, expected $1"
-    [ "$elapsed" -ge "$2" ] && [ "$elapsed" -le "$3" ] || fail "$4: ended after $elapsed s, expected $2 to $3"
-    echo "$4: status $status after $elapsed s"
+    [ "$elapsed" -ge "$2" ] && [ "$elapsed" -le "$3" ] || fail "$4: ended after $elapsed ms, expected $2 to $3"
+    echo "$4: status $status after $elapsed ms"
 }
 
-for signal in TERM INT; do
+for sig in TERM INT; do
     start pump
-    kill -$signal $pid
-    finish 0 0 2 "SIG$signal to a pumping program"
-    grep -q '^WM_CLOSE$' "$out/output" || fail "SIG$signal gave no WM_CLOSE"
+    signal $sig
+    finish 0 0 $((grace_ms - 1)) "SIG$sig to a pumping program"
+    grep -q '^WM_CLOSE$' "$out/output" || fail "SIG$sig gave no WM_CLOSE"
 done
 
 start busy
-kill -TERM $pid
-finish 143 4 8 "SIGTERM to a busy program"  # 128 + SIGTERM, after the 5 s grace
+signal TERM
+finish 143 $grace_ms $((grace_ms + late_ms)) "SIGTERM to a busy program"  # 128 + SIGTERM
 
+# The first signal must have been taken before the second comes: pending together, SIGINT would
+# be taken first.
 start busy
-kill -TERM $pid
-sleep 0.5
-kill -INT $pid
-finish 130 0 2 "SIGTERM, then SIGINT, to a busy program"  # 128 + SIGINT
+signal TERM
+delivered 15
+signal INT
+finish 130 0 $((grace_ms - 1)) "SIGTERM, then SIGINT, to a busy program"  # 128 + SIGINT
