@@ -269,7 +269,12 @@ TEST_F(LoaderImport, MalformedXFilesNeverReachTheImporter) {
     const std::string noMaterials = fixture(
         "loader_no_materials.x",
         "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 0;; } }\n");
-    for (const std::string& path : {pastTheEnd, cut, noMaterials}) {
+    // Two material lists in one mesh, which the importer would merge.
+    const std::string twoLists = fixture(
+        "loader_two_lists.x", "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
+                              " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 1; 0;0;0;; 0;0;0;; } }\n"
+                              " MeshMaterialList { 1; 1; 0;; } }\n");
+    for (const std::string& path : {pastTheEnd, cut, noMaterials, twoLists}) {
         SCOPED_TRACE(path);
         SceneLoader loader;
         INode* root = nullptr;

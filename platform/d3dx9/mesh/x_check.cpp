@@ -10,9 +10,10 @@ HRESULT layer::checkXData(const uint8_t* data, size_t size) {
     const HRESULT read = d3dx::readXFile(data, size, &scene);
     if (FAILED(read)) return read;
     // Importers look a face's material up in the list's materials, so they must all be there
-    // (D3DX itself only needs the indices).
+    // (D3DX itself only needs the indices); and they merge a mesh part given twice unlike D3DX.
     for (const d3dx::XMesh& mesh : scene.meshes)
-        if (!mesh.faceMaterials.empty() && mesh.materialsListed != mesh.materialCount) return D3DXERR_INVALIDDATA;
+        if ((!mesh.faceMaterials.empty() && mesh.materialsListed != mesh.materialCount) || mesh.repeatsAPart)
+            return D3DXERR_INVALIDDATA;
     return D3D_OK;
 }
 

@@ -58,6 +58,9 @@ private:
             return floats(scene_.frames[at.frame].matrix, 16) && children(leaf, depth);
         if (at.scope == Scope::Mesh) {
             XMesh& mesh = scene_.meshes[at.mesh];
+            if (kind == "MeshNormals" || kind == "MeshTextureCoords" || kind == "MeshMaterialList" ||
+                kind == "MeshVertexColors")
+                mesh.repeatsAPart = mesh.repeatsAPart || !mesh.partsSeen.insert(kind).second;
             if (kind == "MeshNormals") return normalsBody(mesh) && children(leaf, depth);
             if (kind == "MeshTextureCoords") return textureCoordsBody(mesh) && children(leaf, depth);
             if (kind == "MeshMaterialList") return materialListBody(mesh) && children(leaf, depth, &mesh.materialsListed);

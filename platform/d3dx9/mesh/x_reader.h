@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace d3dx {
@@ -23,6 +25,8 @@ struct XMesh {
     std::vector<uint32_t> faceMaterials;  // one per face; empty without MeshMaterialList
     uint32_t materialCount = 0;           // the material list's count
     uint32_t materialsListed = 0;         // Material objects and references in the list
+    std::set<std::string> partsSeen;      // normals, texture coordinates, material list, colours
+    bool repeatsAPart = false;            // one of them came twice
     int frame = -1;                       // the enclosing frame, -1 outside any frame
 
     size_t vertexCount() const { return positions.size() / 3; }
