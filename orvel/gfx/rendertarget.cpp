@@ -50,6 +50,8 @@ void RenderTarget::set(uint32_t index) {
     this->index = index;
 
     IDirect3DDevice9* device = ResourceHandler::instance()->getDevice();
+    // A second set without restore saves again; the reference of the first is given back.
+    releaseSaved();
     device->GetRenderTarget(index, &savedTarget);
     device->SetRenderTarget(index, mRenderSurface);
     if (index == 0 && mDepthStencil) {
@@ -73,8 +75,21 @@ void RenderTarget::restore() {
     if (index == 0 && mDepthStencil) {
         device->SetDepthStencilSurface(savedDepthStencil);
     }
+    // The device holds what was put back; the references the Get calls added go.
+    releaseSaved();
     if (index == 0) {
         activeWindow->popViewport();
+    }
+}
+
+void RenderTarget::releaseSaved() {
+    if (savedTarget) {
+        savedTarget->Release();
+        savedTarget = nullptr;
+    }
+    if (savedDepthStencil) {
+        savedDepthStencil->Release();
+        savedDepthStencil = nullptr;
     }
 }
 
@@ -94,6 +109,12 @@ D3DVIEWPORT9 RenderTarget::getViewport() {
 }
 
 void RenderTarget::release() {
+    releaseSaved();
+    // Level 0 counts on its texture: its reference goes before the texture's own.
+    if (mRenderSurface) {
+        mRenderSurface->Release();
+        mRenderSurface = nullptr;
+    }
     if (mTexture) {
         mTexture->Release();
         mTexture = nullptr;

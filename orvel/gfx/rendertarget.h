@@ -42,6 +42,8 @@ public:
 
 private:
     void release();
+    // Gives back the references to the surfaces the last set saved.
+    void releaseSaved();
 
     int32_t width = 0;
     int32_t height = 0;

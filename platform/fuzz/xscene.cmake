@@ -5,5 +5,7 @@ orvel_add_fuzz_target(xscene
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/xscene_fuzz.cpp
           ${xscene_d3dx9}/mesh/x_tokens.cpp
           ${xscene_d3dx9}/mesh/x_reader.cpp
+          ${xscene_d3dx9}/mesh/x_check.cpp
+          ${xscene_d3dx9}/file_access.cpp
   LIBS platform_headers assimp::assimp
   INCLUDES ${xscene_d3dx9}/mesh)

@@ -1,6 +1,6 @@
-// .x files as the scene loader takes them: the layer's reader judges the bytes first, and only
+// .x files as the scene loader takes them: the layer's check judges the bytes first, and only
 // what it finds well formed goes on to the importer.
-#include "x_reader.h"
+#include <layer/xfile.h>
 
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
@@ -31,8 +31,7 @@ struct ImporterLeaksIgnored {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    d3dx::XScene checked;
-    if (FAILED(d3dx::readXFile(data, size, &checked)))
+    if (FAILED(layer::checkXData(data, size)))
         return 0;
     const ImporterLeaksIgnored ignored;
     aiReleaseImport(aiImportFileFromMemory(reinterpret_cast<const char*>(data), unsigned(size), 0, "x"));

@@ -86,6 +86,7 @@ TEST_F(EffectTest, ReloadRebuildsFromTheShaderFolderAndKeepsOldEffectsValid) {
 
     // Reloads are not compile attempts of the cache.
     EXPECT_TRUE(outputOf([] { EffectHandler::destroy(); }).logged("Cleaning up effects. 1 effects was allocated."));
+    oldEffect->Release();  // the cache leaves a replaced effect to the shaders that use it
 }
 
 TEST_F(EffectTest, AFailedReloadKeepsTheEffectAndLogsWhy) {
@@ -119,7 +120,7 @@ TEST_F(EffectTest, DestroyWithoutACacheOnlyLogs) {
 TEST_F(EffectTest, F5ReloadsEveryEffectAndShutdownDeletesTheCache) {
     writeDataFile("Keyed.fxo", effectSource());
     writeShaderSource("Keyed.fx", effectSource());
-    EffectHandler::instance()->getEffect(FileName("Keyed.fxo"));
+    ID3DXEffect* replaced = EffectHandler::instance()->getEffect(FileName("Keyed.fxo"));
     MainLoop loop;
     loop.window = window;
     window->getImpl()->keys[VK_F5] = 1;
@@ -131,6 +132,7 @@ TEST_F(EffectTest, F5ReloadsEveryEffectAndShutdownDeletesTheCache) {
     const Output shutdown = outputOf([] { destroyEngineEffects(); });
     EXPECT_EQ(shutdown.log, (std::vector<std::string>{"Log:\tDeleting EffectHandler.",
                                                       "Log:\tCleaning up effects. 1 effects was allocated."}));
+    replaced->Release();  // the reload left it to its users
 }
 
 }  // namespace

@@ -265,7 +265,11 @@ TEST_F(LoaderImport, MalformedXFilesNeverReachTheImporter) {
     const std::string pastTheEnd =
         fixture("loader_past_end.x", "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,3;; }\n");
     const std::string cut = fixture("loader_cut.x", std::string("xof 0303bin 0032\x01\x00\x04\x00\x00\x00Me", 24));
-    for (const std::string& path : {pastTheEnd, cut}) {
+    // A material list without the material its face index names: the importer would look it up.
+    const std::string noMaterials = fixture(
+        "loader_no_materials.x",
+        "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 0;; } }\n");
+    for (const std::string& path : {pastTheEnd, cut, noMaterials}) {
         SCOPED_TRACE(path);
         SceneLoader loader;
         INode* root = nullptr;

@@ -93,6 +93,22 @@ TEST_F(EngineTest, TargetOnAnotherIndexLeavesDepthStencilAndViewport) {
     EXPECT_EQ(currentDepthStencil(device), depthStencil);
 }
 
+// Every object the device made holds a reference on it while the program holds one on the object.
+TEST_F(EngineTest, DeletedTargetLeavesNoReferenceBehind) {
+    const auto deviceReferences = [&] {
+        device->AddRef();
+        return device->Release();
+    };
+    const ULONG before = deviceReferences();
+    auto* target = new RenderTarget(64, 32, D3DFMT_A8R8G8B8);
+    for (DWORD index : {0u, 2u}) {
+        target->set(index);
+        target->restore();
+    }
+    delete target;
+    EXPECT_EQ(deviceReferences(), before);
+}
+
 TEST_F(EngineTest, DefaultTargetHasTheDefaultViewportsSize) {
     RenderTarget target;
     EXPECT_EQ(target.getWidth(), kWidth);

@@ -138,6 +138,7 @@ TEST_F(TweakTest, OnlyGetAndFloatSetRegisterAndEachVariableOnce) {
     EXPECT_EQ(rowCount(twice, first), 1);
     EXPECT_EQ(rowCount(intSet, first), 0);
     EXPECT_EQ(rowCount(floatSet, first), 1);
+    delete intSet;  // never registered, so nothing else holds it
 }
 
 TEST_F(TweakTest, ValuesAreReadByNameAndUnknownNamesGive666) {

@@ -3,11 +3,21 @@
 #include "../file_access.h"
 #include "x_reader.h"
 
-#include <d3d9.h>
+#include <d3dx9.h>
+
+HRESULT layer::checkXData(const uint8_t* data, size_t size) {
+    d3dx::XScene scene;
+    const HRESULT read = d3dx::readXFile(data, size, &scene);
+    if (FAILED(read)) return read;
+    // Importers look a face's material up in the list's materials, so they must all be there
+    // (D3DX itself only needs the indices).
+    for (const d3dx::XMesh& mesh : scene.meshes)
+        if (!mesh.faceMaterials.empty() && mesh.materialsListed != mesh.materialCount) return D3DXERR_INVALIDDATA;
+    return D3D_OK;
+}
 
 HRESULT layer::checkXFile(const char* path) {
     std::string bytes;
     if (!d3dx::readFile(d3dx::localPath(path), &bytes)) return D3DERR_NOTFOUND;
-    d3dx::XScene scene;
-    return d3dx::readXFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &scene);
+    return checkXData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }

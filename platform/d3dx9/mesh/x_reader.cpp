@@ -32,8 +32,8 @@ private:
         int mesh = -1;
     };
 
-    // One data object or template.
-    bool object(Place at, int depth) {
+    // One data object or template; `materials` counts Material objects.
+    bool object(Place at, int depth, uint32_t* materials = nullptr) {
         if (depth > kMaxXNesting || tokens_.next() != XToken::Name) return false;
         const std::string kind = tokens_.text();
         if (kind == "template") return tokens_.next() == XToken::Name && open() && skipBody(depth);
@@ -42,7 +42,10 @@ private:
         if (!open()) return false;
 
         const Place leaf{Scope::Leaf};
-        if (kind == "Material") return floats(11) && children(leaf, depth);  // colours and power
+        if (kind == "Material") {  // colours and power
+            if (materials != nullptr) ++*materials;
+            return floats(11) && children(leaf, depth);
+        }
         if (kind == "TextureFilename") return tokens_.next() == XToken::String && children(leaf, depth);
         // Animations are no part of the mesh; they are checked for the importers that read them.
         if (kind == "AnimationSet" || kind == "Animation") return children(leaf, depth);
@@ -57,23 +60,25 @@ private:
             XMesh& mesh = scene_.meshes[at.mesh];
             if (kind == "MeshNormals") return normalsBody(mesh) && children(leaf, depth);
             if (kind == "MeshTextureCoords") return textureCoordsBody(mesh) && children(leaf, depth);
-            if (kind == "MeshMaterialList") return materialListBody(mesh) && children(leaf, depth);
+            if (kind == "MeshMaterialList") return materialListBody(mesh) && children(leaf, depth, &mesh.materialsListed);
             if (kind == "MeshVertexColors") return vertexColorsBody(mesh) && children(leaf, depth);
             if (kind == "SkinWeights") return skinWeightsBody(mesh) && children(leaf, depth);
         }
         return skipBody(depth);
     }
 
-    // Child objects and references up to the closing brace.
-    bool children(Place at, int depth) {
+    // Child objects and references up to the closing brace; `materials` counts Material
+    // objects and references.
+    bool children(Place at, int depth, uint32_t* materials = nullptr) {
         for (;;) {
             switch (tokens_.peek()) {
                 case XToken::CloseBrace: tokens_.next(); return true;
                 case XToken::OpenBrace:
                     if (!reference()) return false;
+                    if (materials != nullptr) ++*materials;
                     break;
                 case XToken::Name:
-                    if (!object(at, depth + 1)) return false;
+                    if (!object(at, depth + 1, materials)) return false;
                     break;
                 default: return false;
             }

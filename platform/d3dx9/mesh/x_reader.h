@@ -22,6 +22,7 @@ struct XMesh {
     std::vector<float> uvs;               // u, v per vertex; empty without MeshTextureCoords
     std::vector<uint32_t> faceMaterials;  // one per face; empty without MeshMaterialList
     uint32_t materialCount = 0;           // the material list's count
+    uint32_t materialsListed = 0;         // Material objects and references in the list
     int frame = -1;                       // the enclosing frame, -1 outside any frame
 
     size_t vertexCount() const { return positions.size() / 3; }

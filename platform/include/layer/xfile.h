@@ -3,10 +3,16 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace layer {
 
 // D3D_OK for a well-formed .x file, D3DERR_NOTFOUND when it cannot be read,
 // D3DXERR_INVALIDDATA when it is malformed or compressed. '\\' separates folders like '/'.
+// The file must also hold every material its material lists count, as importers need.
 HRESULT checkXFile(const char* path);
+// The same check on a file's bytes.
+HRESULT checkXData(const uint8_t* data, size_t size);
 
 }  // namespace layer

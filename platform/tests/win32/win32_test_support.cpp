@@ -12,7 +12,12 @@ namespace {
 std::vector<Received> log;
 
 LRESULT CALLBACK recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    log.push_back({hwnd, message, wParam, lParam, GetWindowLongPtrA(hwnd, GWLP_USERDATA)});
+    std::string createName;
+    if (message == WM_CREATE && lParam != 0) {
+        const char* name = reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpszName;
+        createName = name != nullptr ? name : "";
+    }
+    log.push_back({hwnd, message, wParam, lParam, GetWindowLongPtrA(hwnd, GWLP_USERDATA), createName});
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 

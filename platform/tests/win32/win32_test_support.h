@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 namespace win32_test {
@@ -15,6 +16,8 @@ struct Received {
     WPARAM wParam;
     LPARAM lParam;
     LONG_PTR userData;  // the window's user data when the message arrived
+    std::string createName;  // WM_CREATE: the CREATESTRUCT's window name, copied
+                             // while the structure lives (it is on CreateWindowExA's stack)
 };
 
 // Unsets DISPLAY and WAYLAND_DISPLAY, so the layer picks its headless drivers, and starts video.

@@ -88,9 +88,8 @@ TEST_F(Win32Window, CreationMessagesSeeUserDataZeroThenItRoundTrips) {
     ASSERT_EQ(creates.size(), 1u);
     EXPECT_EQ(creates[0].hwnd, hwnd);
     EXPECT_EQ(creates[0].userData, 0);
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(creates[0].lParam);
-    ASSERT_NE(create, nullptr);
-    EXPECT_STREQ(create->lpszName, "Recording");
+    EXPECT_NE(creates[0].lParam, 0);
+    EXPECT_EQ(creates[0].createName, "Recording");
     EXPECT_EQ(GetWindowLongPtrA(hwnd, GWLP_USERDATA), 0);
 
     int state = 0;
