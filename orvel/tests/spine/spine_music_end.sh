@@ -24,10 +24,12 @@ echo "short track: ended by itself after $seconds s"
 rm data/kelvara.mp3
 env -u DISPLAY -u WAYLAND_DISPLAY "$program" > stdout.txt 2> stderr.txt &
 pid=$!
+ready=
 for _ in $(seq 300); do
-    grep -q '^Log:	Entering main loop' log.txt 2>/dev/null && break
+    grep -q '^Log:	Entering main loop' log.txt 2>/dev/null && ready=yes && break
     sleep 0.1
 done
+[ -n "$ready" ] || fail "no track: the main loop did not start"
 sleep 1
 kill -TERM $pid
 wait $pid
