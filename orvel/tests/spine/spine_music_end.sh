@@ -29,7 +29,7 @@ for _ in $(seq 300); do
     grep -q '^Log:	Entering main loop' log.txt 2>/dev/null && ready=yes && break
     sleep 0.1
 done
-[ -n "$ready" ] || fail "no track: the main loop did not start"
+[ -n "$ready" ] || { kill -KILL $pid; fail "no track: the main loop did not start"; }
 sleep 1
 kill -TERM $pid
 wait $pid
