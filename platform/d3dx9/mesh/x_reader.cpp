@@ -36,7 +36,7 @@ private:
     bool object(Place at, int depth, uint32_t* materials = nullptr) {
         if (depth > kMaxXNesting || tokens_.next() != XToken::Name) return false;
         const std::string kind = tokens_.text();
-        if (kind == "template") return tokens_.next() == XToken::Name && open() && skipBody(depth);
+        if (kind == "template") return tokens_.next() == XToken::Name && open() && templateBody();
         if (tokens_.peek() == XToken::Name) tokens_.next();
         if (tokens_.peek() == XToken::Guid) tokens_.next();
         if (!open()) return false;
@@ -95,6 +95,22 @@ private:
             const XToken token = tokens_.next();
             if (token == XToken::CloseBrace) return true;
             if (token != XToken::Name && token != XToken::Guid) return false;
+        }
+    }
+
+    // A template's members and restrictions up to its closing brace. A template holds no braces:
+    // importers end it at the first '}', so one inside would start objects they read.
+    bool templateBody() {
+        for (;;) {
+            switch (tokens_.next()) {
+                case XToken::CloseBrace: return true;
+                case XToken::OpenBrace:
+                case XToken::End:
+                case XToken::Error: return false;
+                case XToken::Integer:
+                case XToken::Float: tokens_.skipList(); break;
+                default: break;
+            }
         }
     }
 

@@ -99,6 +99,7 @@ TEST(XReader, RefusesMalformedFiles) {
         {"number where an object belongs", kText + "Mesh { " + triangle + " 7; }"},
         {"frames nested too deep", kText + nested("Frame {", "}", d3dx::kMaxXNesting + 2)},
         {"unknown object nested too deep", kText + "Unknown " + nested("{", "}", d3dx::kMaxXNesting + 2)},
+        {"template holding a brace", kText + "template T { {} Mesh { 0; 0; } }"},
     };
     for (const Case& c : cases) {
         d3dx::XScene scene;
