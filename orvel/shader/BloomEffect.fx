@@ -75,9 +75,12 @@ glsl {
 
     void bloom() {
         float spacing = tapSpacing(wantedSpread()) / texelsPerUnit();
-        vec2 pixel = abs(vec2(dFdx(uv.x), dFdy(uv.y)));
+        vec2 step = vec2(dFdx(uv.x), dFdy(uv.y));
+        vec2 pixel = abs(step);
         vec2 side = quadSide();
-        vec3 colour = texture(tex, uv + (side - 0.5) * spacing).rgb;
+        // The taps lie on the pixel's own side in the texture too, whichever way the quad maps it.
+        vec2 along = vec2(step.x < 0.0 ? -1.0 : 1.0, step.y < 0.0 ? -1.0 : 1.0);
+        vec3 colour = texture(tex, uv + along * (side - 0.5) * spacing).rgb;
         vec2 towardNeighbour = 1.0 - 2.0 * side;
         vec2 neighbourWeight = 0.5 * spacing / (pixel + spacing);
         vec3 blurred = gatherQuad(colour, towardNeighbour, neighbourWeight);

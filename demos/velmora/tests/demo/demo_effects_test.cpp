@@ -225,17 +225,20 @@ const QuadVertex kScreen[6] = {{-1, -1, 0, 0, 1}, {-1, 1, 0, 0, 0}, {1, 1, 0, 1,
                                {1, 1, 0, 1, 0},   {1, -1, 0, 1, 1}, {-1, -1, 0, 0, 1}};
 
 // Pass 0 over a texture with a mip chain spreads a small square in both directions, fading
-// steadily outwards at every radius: no copies of it with gaps between them.
+// steadily outwards at every radius: no copies of it with gaps between them. The same holds
+// when the quad maps the texture mirrored on both axes, as the slides are drawn.
 TEST_F(EngineEffectTest, BloomPassZeroSpreadsBothWaysWithoutGaps) {
     load("data/BloomEffect.fxo");
     IDirect3DTexture9* texture = squareTexture(device, 2, true);
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(effect->SetTexture("tex", texture), D3D_OK);
-    ASSERT_EQ(effect->SetMatrix("worldViewProjection", &kIdentity), D3D_OK);
     ASSERT_EQ(effect->SetFloat("power", 2.0f), D3D_OK);
     ASSERT_EQ(effect->SetFloat("alpha", 1.0f), D3D_OK);
+    const D3DXMATRIX mirrored(-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+    for (const auto& [mapping, matrix] : {std::pair{"upright", &kIdentity}, std::pair{"mirrored", &mirrored}})
     for (float radius : {0.05f, 0.12f, 0.3f}) {
-        SCOPED_TRACE(testing::Message() << "radius " << radius);
+        SCOPED_TRACE(testing::Message() << mapping << ", radius " << radius);
+        ASSERT_EQ(effect->SetMatrix("worldViewProjection", matrix), D3D_OK);
         ASSERT_EQ(device->Clear(0, NULL, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
         ASSERT_EQ(effect->SetFloat("radius", radius), D3D_OK);
         drawInPass("BloomEffect", 0, D3DFVF_XYZ | D3DFVF_TEX1, kScreen);
