@@ -80,7 +80,11 @@ glsl {
         vec2 side = quadSide();
         // The taps lie on the pixel's own side in the texture too, whichever way the quad maps it.
         vec2 along = vec2(step.x < 0.0 ? -1.0 : 1.0, step.y < 0.0 ? -1.0 : 1.0);
-        vec3 colour = texture(tex, uv + along * (side - 0.5) * spacing).rgb;
+        // One level coarser than the reads' spacing selects once the taps stand apart: the finer
+        // of the two levels trilinear filtering blends would otherwise be narrower than the
+        // spacing and show each tap as a copy of its own.
+        float apart = clamp(spacing / max(max(pixel.x, pixel.y), 1e-6), 0.0, 1.0);
+        vec3 colour = texture(tex, uv + along * (side - 0.5) * spacing, apart).rgb;
         vec2 towardNeighbour = 1.0 - 2.0 * side;
         vec2 neighbourWeight = 0.5 * spacing / (pixel + spacing);
         vec3 blurred = gatherQuad(colour, towardNeighbour, neighbourWeight);
