@@ -17,9 +17,7 @@ namespace {
 
 // By its extension, or by the header the importer also recognises .x files by.
 bool isXFile(const std::string& path) {
-    const size_t dot = path.find_last_of("./");
-    if (dot != std::string::npos && path[dot] == '.' && (path.substr(dot) == ".x" || path.substr(dot) == ".X"))
-        return true;
+    if (path.ends_with(".x") || path.ends_with(".X")) return true;
     char magic[4] = {};
     FILE* file = win_fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
