@@ -33,9 +33,6 @@ public:
     // that program does not build (reported once per combination).
     bool prepare(StateRecord& record, bool stage0HasTexture, GlBindings& gl);
 
-    // Programs built so far, failed ones included.
-    size_t programCount() const { return programs_.size(); }
-
 private:
     struct Program {
         GLuint name = 0;

@@ -18,7 +18,7 @@ public:
     GlBindings& operator=(const GlBindings&) = delete;
 
     void useProgram(GLuint program);
-    // Units at or beyond textureUnitCount() are ignored.
+    // Units beyond the context's combined texture units are ignored.
     void bindTexture(GLuint unit, GLuint texture);
     void bindSampler(GLuint unit, GLuint sampler);
     void bindVertexBuffer(GLuint index, GLuint buffer, GLintptr offset, GLsizei stride);
@@ -31,7 +31,6 @@ public:
     void forgetSampler(GLuint sampler);
     void forgetBuffer(GLuint buffer);
 
-    GLuint textureUnitCount() const { return GLuint(textures_.size()); }
     // The texture the record says `unit` has; ~0 when the next bind must reach GL anyway.
     GLuint recordedTexture(GLuint unit) const { return unit < textures_.size() ? textures_[unit] : 0; }
 

@@ -11,20 +11,20 @@
 
 namespace layer {
 
-// True, with the injected result, when a fault is pending for `method` (such a call is not
-// traced); otherwise traces "method(arguments())". The arguments are only formatted while
-// the trace is on.
-template <typename Arguments>
-bool faulted(const char* method, Arguments arguments, HRESULT* result) {
-    if (takeFault(method, result)) return true;
-    if (traceEnabled()) traceCall(std::string(method) + "(" + arguments() + ")");
-    return false;
-}
-
-// A call without a result code: traced only.
+// A call without a result code: traced only, as "method(arguments())". The arguments are
+// only formatted while the trace is on.
 template <typename Arguments>
 void traced(const char* method, Arguments arguments) {
     if (traceEnabled()) traceCall(std::string(method) + "(" + arguments() + ")");
+}
+
+// True, with the injected result, when a fault is pending for `method` (such a call is not
+// traced); otherwise traces the call as traced() does.
+template <typename Arguments>
+bool faulted(const char* method, Arguments arguments, HRESULT* result) {
+    if (takeFault(method, result)) return true;
+    traced(method, arguments);
+    return false;
 }
 
 // printf into a string of any length.

@@ -12,7 +12,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 

@@ -9,34 +9,15 @@
 
 namespace d3dx {
 
-namespace {
-
-uint32_t byteSize(fx::ValueKind kind) {
-    switch (kind) {
-        case fx::ValueKind::Bool:
-        case fx::ValueKind::Int:
-        case fx::ValueKind::Float: return 4;
-        case fx::ValueKind::Float2: return 8;
-        case fx::ValueKind::Float3: return 12;
-        case fx::ValueKind::Float4: return 16;
-        case fx::ValueKind::Float3x3: return 36;
-        case fx::ValueKind::Float4x4: return 64;
-        default: return 0;
-    }
-}
-
-}  // namespace
-
 int textureUnitOf(size_t slot) { return d3d9gl::kFirstEffectTextureUnit + int(slot); }
 
 ProgramUniforms::ProgramUniforms(unsigned program, const fx::ParameterLayout& layout) : program_(program) {
     for (int index : layout.leaves()) {
         const fx::ParameterNode& node = layout.nodes()[index];
         const GLint location = glGetUniformLocation(program, node.name.c_str());
-        const uint32_t size = byteSize(node.type.kind);
-        if (location >= 0 && size > 0) {
-            uniforms_.push_back({location, node.type.kind, node.offset, size});
-            sent_.resize(std::max<size_t>(sent_.size(), node.offset + size));
+        if (location >= 0) {
+            uniforms_.push_back({location, node.type.kind, node.offset, node.size});
+            sent_.resize(std::max<size_t>(sent_.size(), node.offset + node.size));
         }
     }
     for (size_t slot = 0; slot < layout.textures().size(); ++slot) {
