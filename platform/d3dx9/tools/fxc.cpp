@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     const std::string input = argv[1];
     const std::string output = argv[2];
     std::string source;
-    if (!layer::readWholeFile(input.c_str(), {"effect", d3dx::kEffectFile.maxBytes, false}, &source)) {
+    if (!layer::readWholeFile(input.c_str(), d3dx::kEffectFile, &source)) {
         std::fprintf(stderr, "%s(0): error: cannot read the file\n", input.c_str());
         return 1;
     }
