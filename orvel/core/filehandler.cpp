@@ -2,12 +2,11 @@
 
 #include "core/logger.h"
 
+#include <layer/file_reading.h>
 #include <wincrt.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 namespace orvel {
 
@@ -15,20 +14,9 @@ namespace {
 
 FileHandler* theFileHandler = nullptr;
 
-// Reads a stream that cannot seek, up to the 32-bit size limit; the entry keeps what was read.
-void readToEnd(FILE* file, FileEntry& entry) {
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
-        const std::size_t room = UINT32_MAX - bytes.size();
-        bytes.insert(bytes.end(), chunk, chunk + std::min(got, room));
-        if (got >= room) break;
-    }
-    entry.size = static_cast<std::uint32_t>(bytes.size());
-    entry.data = new unsigned char[entry.size];
-    std::copy(bytes.begin(), bytes.end(), entry.data);
-}
+// Only regular files are read, and only up to what the largest of their readers takes (image
+// decoding stops at 2 GiB); a file refused for either is reported by the layer, naming it.
+const layer::FileKind kDataFile{"data file", INT32_MAX, false};
 
 }  // namespace
 
@@ -40,25 +28,18 @@ FileHandler* FileHandler::instance() {
 void FileHandler::load(const char* name) {
     if (find(std::string(name))) return;
 
-    // win_fopen takes '\\' as a folder separator, as the names given here may use it.
-    FILE* file = win_fopen((std::string("data/") + name).c_str(), "rb");
-    if (!file) file = win_fopen(name, "rb");
+    // '\\' separates folders, as the names given here may use it.
+    std::uint64_t size = 0;
+    FILE* file = layer::openForReading((std::string("data/") + name).c_str(), kDataFile, &size);
+    if (!file) file = layer::openForReading(name, kDataFile, &size);
     if (!file) {
         ORVEL_LOG("Couldn't open file \"%s\"!", name);
         ORVEL_ERROR("Couldn't open file!");
         return;
     }
 
-    FileEntry entry{name, nullptr, 0};
-    const long end = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-    if (end >= 0) {
-        const std::uint32_t size = static_cast<std::uint32_t>(end);
-        entry.data = new unsigned char[size];
-        std::fseek(file, 0, SEEK_SET);
-        entry.size = static_cast<std::uint32_t>(std::fread(entry.data, 1, size, file));
-    } else {
-        readToEnd(file, entry);  // a pipe or a device has no end position
-    }
+    FileEntry entry{name, new unsigned char[size], 0};
+    entry.size = static_cast<std::uint32_t>(std::fread(entry.data, 1, size, file));
     entries.push_back(entry);
     std::fclose(file);
 }

@@ -47,6 +47,9 @@ void Logger::writeLine(const std::string& line) {
     }
     std::cout << line << '\n';
     std::cout.flush();
+    if (std::cout.fail()) {
+        reportFailedOutput(errno);
+    }
 }
 
 // A full disk or a lost file: said once on standard error, and later lines are still tried.
@@ -58,6 +61,17 @@ void Logger::reportFailedWrite(int error) {
         std::fflush(stderr);
     }
     file->clear();
+}
+
+// A pipe whose reader has gone, or a full disk: said once, and later lines are still tried.
+void Logger::reportFailedOutput(int error) {
+    if (!outputFailed) {
+        outputFailed = true;
+        std::fprintf(stderr, "standard output: a line could not be written (%s); it misses lines from here on\n",
+                     std::strerror(error));
+        std::fflush(stderr);
+    }
+    std::cout.clear();
 }
 
 void Logger::log(std::string text) {

@@ -33,9 +33,11 @@ private:
     static Logger* instance();
     void writeLine(const std::string& line);
     void reportFailedWrite(int error);
+    void reportFailedOutput(int error);
 
     std::ofstream* file = nullptr;
     bool writeFailed = false;
+    bool outputFailed = false;
 };
 
 // Shared formatting buffer of every report; never cleared.

@@ -1,8 +1,5 @@
 #include "file_access.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace d3dx {
 
 namespace {
@@ -40,13 +37,8 @@ std::string localPath(const wchar_t* name) {
     return localPath(utf8.c_str());
 }
 
-bool readFile(const std::string& path, std::string* bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    *bytes = std::move(content).str();
-    return !file.bad();
+bool readFile(const std::string& path, const layer::FileKind& kind, std::string* bytes) {
+    return layer::readWholeFile(path.c_str(), kind, bytes);
 }
 
 }  // namespace d3dx

@@ -1,9 +1,9 @@
 #include "mp3_stream.h"
 
+#include <layer/file_reading.h>
 #include <mpg123.h>
+#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <mutex>
 
 namespace layer::music {
@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t kRingFrames = 8192;
 constexpr std::size_t kBytesPerFrame = sizeof(float) * kOutputChannels;
 // Every MPEG frame starts with a 4-byte header, so no file holds more frames than a quarter of its bytes.
-constexpr std::uintmax_t kMinMpegFrameBytes = 4;
+constexpr std::uint64_t kMinMpegFrameBytes = 4;
+// Streamed, never held whole: any size will do.
+const layer::FileKind kMusicFile{"music", UINT64_MAX, true};
 
 bool libraryReady() {
     static std::once_flag once;
@@ -22,18 +24,14 @@ bool libraryReady() {
     return ready;
 }
 
-bool fileReadable(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
-}
-
 }  // namespace
 
 Mp3Stream::Mp3Stream() : ring_(kRingFrames) {}
 
-Mp3Stream::~Mp3Stream() { closeDecoder(); }
+Mp3Stream::~Mp3Stream() {
+    closeDecoder();
+    if (file_) std::fclose(file_);
+}
 
 void Mp3Stream::closeDecoder() {
     if (handle_) {
@@ -44,19 +42,18 @@ void Mp3Stream::closeDecoder() {
 }
 
 FMOD_RESULT Mp3Stream::open(const std::string& path) {
-    if (!fileReadable(path)) return FMOD_ERR_FILE_NOTFOUND;
+    std::uint64_t fileBytes = 0;
+    file_ = layer::openForReading(path.c_str(), kMusicFile, &fileBytes);
+    if (!file_) return FMOD_ERR_FILE_NOTFOUND;
     if (!libraryReady()) return FMOD_ERR_FORMAT;
-    std::error_code error;
-    const std::uintmax_t fileBytes = std::filesystem::file_size(path, error);
-    if (error) return FMOD_ERR_FILE_NOTFOUND;
 
     // A damaged Xing/LAME info frame can claim billions of frames, and the resampled length and
     // every seek walk each claimed frame: such a file is read again as plain frames.
     bool frameCountFits = false;
-    FMOD_RESULT result = openDecoder(path, 0, fileBytes, &frameCountFits);
+    FMOD_RESULT result = openDecoder(0, fileBytes, &frameCountFits);
     if (result == FMOD_OK && !frameCountFits) {
         closeDecoder();
-        result = openDecoder(path, MPG123_IGNORE_INFOFRAME, fileBytes, &frameCountFits);
+        result = openDecoder(MPG123_IGNORE_INFOFRAME, fileBytes, &frameCountFits);
     }
     if (result != FMOD_OK) return result;
     if (!frameCountFits) return FMOD_ERR_FORMAT;
@@ -66,8 +63,7 @@ FMOD_RESULT Mp3Stream::open(const std::string& path) {
     return FMOD_OK;
 }
 
-FMOD_RESULT Mp3Stream::openDecoder(const std::string& path, long extraFlags, std::uintmax_t fileBytes,
-                                   bool* frameCountFits) {
+FMOD_RESULT Mp3Stream::openDecoder(long extraFlags, std::uint64_t fileBytes, bool* frameCountFits) {
     handle_ = mpg123_new(nullptr, nullptr);
     if (!handle_) return FMOD_ERR_FORMAT;
 
@@ -78,7 +74,8 @@ FMOD_RESULT Mp3Stream::openDecoder(const std::string& path, long extraFlags, std
     mpg123_param(handle_, MPG123_RESYNC_LIMIT, -1, 0.0);
     mpg123_format_none(handle_);
     if (mpg123_format(handle_, kSampleRate, MPG123_STEREO, MPG123_ENC_FLOAT_32) != MPG123_OK) return FMOD_ERR_FORMAT;
-    if (mpg123_open(handle_, path.c_str()) != MPG123_OK) return FMOD_ERR_FILE_NOTFOUND;
+    const int fd = fileno(file_);
+    if (lseek(fd, 0, SEEK_SET) != 0 || mpg123_open_fd(handle_, fd) != MPG123_OK) return FMOD_ERR_FORMAT;
 
     // The scan reads every frame header once (nothing is decoded or kept): exact length and seek index.
     if (mpg123_scan(handle_) != MPG123_OK) return FMOD_ERR_FORMAT;
@@ -87,7 +84,7 @@ FMOD_RESULT Mp3Stream::openDecoder(const std::string& path, long extraFlags, std
     if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK) return FMOD_ERR_FORMAT;
     if (rate != kSampleRate || channels != kOutputChannels || encoding != MPG123_ENC_FLOAT_32) return FMOD_ERR_FORMAT;
     const off_t frames = mpg123_framelength(handle_);
-    *frameCountFits = frames >= 0 && static_cast<std::uintmax_t>(frames) <= fileBytes / kMinMpegFrameBytes;
+    *frameCountFits = frames >= 0 && static_cast<std::uint64_t>(frames) <= fileBytes / kMinMpegFrameBytes;
     return FMOD_OK;
 }
 

@@ -6,6 +6,7 @@
 #include <fmod.hpp>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 struct mpg123_handle_struct;
@@ -22,7 +23,8 @@ public:
     Mp3Stream(const Mp3Stream&) = delete;
     Mp3Stream& operator=(const Mp3Stream&) = delete;
 
-    // FMOD_ERR_FILE_NOTFOUND when the file cannot be opened, FMOD_ERR_FORMAT when it holds no MP3 audio.
+    // FMOD_ERR_FILE_NOTFOUND when the file cannot be opened (or is not a regular file, which the
+    // layer reports), FMOD_ERR_FORMAT when it holds no MP3 audio.
     FMOD_RESULT open(const std::string& path);
 
     std::uint64_t lengthFrames() const { return length_; }
@@ -34,12 +36,13 @@ public:
     std::size_t read(float* out, std::size_t frames);
 
 private:
-    // A new decoder on the file, scanned; frameCountFits tells whether the frame count it
-    // reports can be true of a file of fileBytes bytes.
-    FMOD_RESULT openDecoder(const std::string& path, long extraFlags, std::uintmax_t fileBytes, bool* frameCountFits);
+    // A new decoder on the file from its start, scanned; frameCountFits tells whether the frame
+    // count it reports can be true of a file of fileBytes bytes.
+    FMOD_RESULT openDecoder(long extraFlags, std::uint64_t fileBytes, bool* frameCountFits);
     void closeDecoder();
     bool decodeAhead();
 
+    std::FILE* file_ = nullptr;  // the decoder reads its descriptor
     mpg123_handle_struct* handle_ = nullptr;
     FrameRing ring_;
     std::uint64_t length_ = 0;

@@ -2,6 +2,8 @@
 
 #include "system.h"
 
+#include <layer/report.h>
+
 #include <algorithm>
 #include <string>
 
@@ -13,6 +15,8 @@ FMOD_RESULT StreamSound::open(const char* path) {
     auto stream = std::make_unique<Mp3Stream>();
     FMOD_RESULT result = stream->open(name);
     if (result == FMOD_OK) stream_ = std::move(stream);
+    // A file that does not open is reported as it is opened.
+    if (result == FMOD_ERR_FORMAT) layer::report("music \"%s\": no MP3 audio in it; not played", name.c_str());
     return result;
 }
 

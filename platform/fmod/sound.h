@@ -16,7 +16,8 @@ class StreamSound final : public FMOD::Sound {
 public:
     explicit StreamSound(FmodSystem& owner) : owner_(owner) {}
 
-    // Opens `path` ('\\' counts as '/'); on failure the sound stays inert.
+    // Opens `path` ('\\' counts as '/'); on failure the sound stays inert, and the reason is
+    // reported on standard error.
     FMOD_RESULT open(const char* path);
 
     FMOD_RESULT getLength(unsigned int* length, FMOD_TIMEUNIT unit) override;

@@ -1,4 +1,5 @@
-// C runtime file opening with the Windows path rule: '\\' separates folders like '/'.
+// C runtime file opening with the Windows path rule: '\\' separates folders like '/'. For
+// reading ("r" without "+") only a regular file opens, as layer::openForReading opens it.
 #pragma once
 
 #include <cstdio>

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <malloc.h>
 
+#include "process_start.h"
 #include "quit_signals.h"
 
 #include <string>
@@ -32,6 +33,7 @@ std::string commandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    layer::win32::settleProcess();
     // Loading goes through image buffers of several MiB, each freed soon after: keeping freed
     // memory in the heap lets the next one reuse it instead of faulting in fresh pages.
     mallopt(M_MMAP_THRESHOLD, 64 << 20);

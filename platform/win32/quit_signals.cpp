@@ -39,6 +39,7 @@ void handle(int signal, void (*handler)(int)) {
     sigemptyset(&action.sa_mask);
     sigaddset(&action.sa_mask, SIGTERM);
     sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGHUP);
     sigaction(signal, &action, nullptr);
 }
 
@@ -47,6 +48,7 @@ void handle(int signal, void (*handler)(int)) {
 void installQuitSignals() {
     handle(SIGTERM, onQuitSignal);
     handle(SIGINT, onQuitSignal);
+    handle(SIGHUP, onQuitSignal);
     handle(SIGALRM, onGraceOver);
 }
 

@@ -1,4 +1,4 @@
-// SIGTERM and SIGINT end the program in every state. The first of them asks the main window to
+// SIGTERM, SIGINT and SIGHUP end the program in every state. The first of them asks the main window to
 // close, as its close box does, at the next message pump. If the program has not ended a few
 // seconds later (it is busy elsewhere, or has no window to close), or a second such signal comes,
 // the signal's default action ends the process at once.

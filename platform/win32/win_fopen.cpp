@@ -1,8 +1,10 @@
 #include <wincrt.h>
 
-#include <sys/stat.h>
+#include <layer/file_reading.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 FILE* win_fopen(const char* path, const char* mode) {
@@ -10,16 +12,14 @@ FILE* win_fopen(const char* path, const char* mode) {
         errno = EINVAL;
         return nullptr;
     }
+    // Reading opens regular files only (as on Windows, a folder does not open as a file stream),
+    // and never waits on a FIFO or a device.
+    if (mode[0] == 'r' && std::strchr(mode, '+') == nullptr) {
+        uint64_t size = 0;
+        return layer::openForReading(path, {"file", UINT64_MAX, false}, &size);
+    }
     std::string name = path;
     for (char& c : name)
         if (c == '\\') c = '/';
-    FILE* file = std::fopen(name.c_str(), mode);
-    // As on Windows, a folder does not open as a file stream.
-    struct stat info;
-    if (file != nullptr && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        errno = EACCES;
-        return nullptr;
-    }
-    return file;
+    return std::fopen(name.c_str(), mode);
 }

@@ -13,10 +13,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvel;
 namespace fs = std::filesystem;
@@ -108,15 +108,51 @@ TEST_F(FileHandlerTest, EmptyFileIsCachedWithAValidArray) {
     EXPECT_NE(FileHandler::instance()->find("empty.bin"), nullptr);
 }
 
-// A pipe has no end position to take the size from: its bytes are read to the end.
-TEST_F(FileHandlerTest, PipeIsReadToItsEnd) {
-    ASSERT_EQ(mkfifo("data/pipe.bin", 0600), 0);
-    const std::string sent(100000, 'p');  // more than one read's worth
-    std::thread writer([&] { write("data/pipe.bin", sent); });
-    const FileName pipe("pipe.bin");
-    writer.join();
-    EXPECT_EQ(pipe.getSize(), sent.size());
-    EXPECT_EQ(bytesOf(pipe.getData(), pipe.getSize()), sent);
+// Only regular files below 2 GiB are read: anything else fails as a missing file does, with the
+// layer's report naming it, and nothing waits on a FIFO, a device or standard input.
+TEST_F(FileHandlerTest, OnlyRegularFilesWithinTheLimitAreRead) {
+    ASSERT_EQ(mkfifo("data/pipe.bin", 0600), 0);  // no writer
+    write("data/big.bin", "");
+    fs::resize_file("data/big.bin", std::uint64_t(3) << 30);  // sparse: costs no disk
+    // Standard input as a pipe that stays open and empty, as a terminal would be.
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    const int savedInput = dup(STDIN_FILENO);
+    dup2(input[0], STDIN_FILENO);
+
+    const struct {
+        const char* name;
+        std::string report;
+    } cases[] = {
+        {"pipe.bin", "data file \"data/pipe.bin\": not a regular file; not read"},
+        {"big.bin", "data file \"data/big.bin\": 3221225472 bytes, more than the limit of 2147483647; not read"},
+        {"/dev/zero", "data file \"/dev/zero\": not a regular file; not read"},
+        {"/dev/stdin", "data file \"/dev/stdin\": not a regular file; not read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        const std::vector<std::string> log = logOf([&] {
+            const FileName name(c.name);
+            EXPECT_EQ(name.getData(), nullptr);
+            EXPECT_EQ(name.getSize(), 0u);
+        });
+        const std::string reported = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log, (std::vector<std::string>{"Log:\tCouldn't open file \"" + std::string(c.name) + "\"!",
+                                                 "ERROR:\tCouldn't open file!"}));
+        EXPECT_NE(reported.find(c.report + "\n"), std::string::npos) << reported;
+        EXPECT_EQ(FileHandler::instance()->find(c.name), nullptr);
+    }
+    dup2(savedInput, STDIN_FILENO);
+    close(savedInput);
+    close(input[0]);
+    close(input[1]);
+
+    // A link to a regular file is read through.
+    write("data/target.bin", "linked");
+    fs::create_symlink("target.bin", "data/link.bin");
+    const FileName link("link.bin");
+    EXPECT_EQ(bytesOf(link.getData(), link.getSize()), "linked");
 }
 
 TEST_F(FileHandlerTest, MissingFileIsReportedOnEveryAttempt) {

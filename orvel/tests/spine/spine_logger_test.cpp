@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 
 #include "core/logger.h"
@@ -181,6 +182,30 @@ TEST_F(LoggerTest, FailedWritesAreReportedOnceOnStandardErrorAndTheOutputGoesOn)
         << errors;
     EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "reported more than once: " << errors;
     EXPECT_TRUE(layer::capturedMessageBoxes().empty());
+}
+
+// Standard output into a pipe whose reader has gone (the program ignores SIGPIPE, as the layer's
+// main() makes it): said once on standard error, and the log file still gets every line.
+TEST_F(LoggerTest, AClosedStandardOutputIsReportedOnceAndTheLogGoesOn) {
+    const auto previousAction = std::signal(SIGPIPE, SIG_IGN);
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    close(output[0]);
+    const int savedOutput = dup(STDOUT_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    testing::internal::CaptureStderr();
+    ORVEL_LOG("first");
+    ORVEL_LOG("second");
+    Logger::release();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    dup2(savedOutput, STDOUT_FILENO);
+    close(savedOutput);
+    close(output[1]);
+    std::signal(SIGPIPE, previousAction);
+
+    EXPECT_EQ(errors, "standard output: a line could not be written (Broken pipe); it misses lines from here on\n");
+    EXPECT_EQ(readLines("log.txt"), (std::vector<std::string>{" --- Orvel Graphics & Demo Engine --- ", "Log opened.",
+                                                              "Log:\tfirst", "Log:\tsecond", "Closing the log..."}));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ HRESULT fromFile(const char* method, const std::string& path, IDirect3DDevice9* 
     HRESULT result;
     if (rejected(method, [&] { return layer::quoted(path.c_str()); }, device, effect, errors, &result)) return result;
     std::string bytes;
-    if (path.empty() || !d3dx::readFile(path, &bytes)) return D3DERR_NOTFOUND;
+    if (path.empty() || !d3dx::readFile(path, d3dx::kEffectFile, &bytes)) return D3DERR_NOTFOUND;
     return compile(device, bytes, path, effect, errors);
 }
 

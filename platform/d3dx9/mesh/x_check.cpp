@@ -19,6 +19,6 @@ HRESULT layer::checkXData(const uint8_t* data, size_t size) {
 
 HRESULT layer::checkXFile(const char* path) {
     std::string bytes;
-    if (!d3dx::readFile(d3dx::localPath(path), &bytes)) return D3DERR_NOTFOUND;
+    if (!d3dx::readFile(d3dx::localPath(path), d3dx::kXFile, &bytes)) return D3DERR_NOTFOUND;
     return checkXData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }

@@ -201,7 +201,7 @@ HRESULT meshFromXFile(const uint8_t* data, size_t size, MeshData* mesh) {
 
 HRESULT importXFile(const std::string& path, MeshData* mesh) {
     std::string bytes;
-    if (!readFile(path, &bytes)) return D3DERR_NOTFOUND;
+    if (!readFile(path, kXFile, &bytes)) return D3DERR_NOTFOUND;
     return meshFromXFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), mesh);
 }
 

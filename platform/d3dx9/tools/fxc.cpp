@@ -1,6 +1,7 @@
 // orvel_fxc input.fx output.fxo: checks an effect (its language and every pass's GLSL, in a
 // headless GL 4.5 context when there is no display) and writes the compiled form.
 // On any error it prints "file(line): message" lines and exits with status 1.
+#include "../file_access.h"
 #include "../fx/compiled_form.h"
 #include "../fx/effect_compiler.h"
 
@@ -12,8 +13,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -77,12 +76,11 @@ int main(int argc, char** argv) {
     }
     const std::string input = argv[1];
     const std::string output = argv[2];
-    std::ifstream file(input, std::ios::binary);
-    if (!file) {
+    std::string source;
+    if (!layer::readWholeFile(input.c_str(), d3dx::kEffectFile, &source)) {
         std::fprintf(stderr, "%s(0): error: cannot read the file\n", input.c_str());
         return 1;
     }
-    const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 
     GlContext context;
     if (!context.open()) return 1;

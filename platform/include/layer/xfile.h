@@ -8,7 +8,8 @@
 
 namespace layer {
 
-// D3D_OK for a well-formed .x file, D3DERR_NOTFOUND when it cannot be read,
+// D3D_OK for a well-formed .x file, D3DERR_NOTFOUND when it cannot be read (only a regular file
+// of at most 256 MiB is read),
 // D3DXERR_INVALIDDATA when it is malformed or compressed. '\\' separates folders like '/'.
 // The file must also hold every material its material lists count, as importers need.
 HRESULT checkXFile(const char* path);

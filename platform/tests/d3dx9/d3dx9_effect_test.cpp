@@ -3,6 +3,8 @@
 
 #include <d3d9/gl_bridge.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -413,16 +415,20 @@ TEST(EffectCompiler, ToolRejectsABrokenEffect) {
     // The arrays that multiply out are refused by the tool as at run time, before any GL work.
     writeFile("d3dx9_fxc_inputs/multiplied_arrays.fx",
               "struct A { float4x4 m[4096]; };\nstruct B { A a[4096]; };\nB b;\n" + std::string(kOnePass));
+    std::filesystem::remove("d3dx9_fxc_inputs/fifo.fx");
+    ASSERT_EQ(mkfifo("d3dx9_fxc_inputs/fifo.fx", 0600), 0);  // no writer: must not be waited on
     const struct {
         std::string input;
         std::string message;
     } cases[] = {
         {d3dx9test::dataPath("d3dx9_broken.fx"), "d3dx9_broken.fx(6): error: "},
         {"d3dx9_fxc_inputs/multiplied_arrays.fx", "multiplied_arrays.fx(2): error: struct 'B' is too large"},
+        {"d3dx9_fxc_inputs/fifo.fx", "effect \"d3dx9_fxc_inputs/fifo.fx\": not a regular file"},
     };
     for (const auto& c : cases) {
         const std::string output = "d3dx9_broken_effect.txt";
-        const std::string command = std::string(ORVEL_FXC) + " " + c.input + " d3dx9_broken.fxo 2> " + output;
+        const std::string command =
+            "timeout 60 " + std::string(ORVEL_FXC) + " " + c.input + " d3dx9_broken.fxo 2> " + output;
         EXPECT_NE(std::system(command.c_str()), 0);
         std::ifstream messages(output);
         std::string first;

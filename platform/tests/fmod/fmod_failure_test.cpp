@@ -2,8 +2,11 @@
 // null and whose calls all fail, leaving their out-parameters alone.
 #include "fmod_test_support.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 using namespace fmodtest;
@@ -56,6 +59,33 @@ TEST_F(FailingTrack, FileWithoutMp3AudioIsAFormatError) {
     ASSERT_NE(sound, nullptr);
     EXPECT_NE(system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
     expectInertChannel(channel, FMOD_ERR_INVALID_HANDLE);
+}
+
+// Said on standard error with the file's name and the reason; nothing waits on a FIFO.
+TEST_F(FailingTrack, ATrackThatCannotBeOpenedIsReportedByName) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "fmod_test_unopened";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    const std::string fifo = (folder / "fifo.mp3").string(), text = (folder / "text.mp3").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // no writer
+    std::ofstream(text) << "This is a text file, not a track.\n";
+    const struct {
+        std::string name;
+        FMOD_RESULT result;
+        std::string report;
+    } cases[] = {
+        {"data/no-such-track.mp3", FMOD_ERR_FILE_NOTFOUND, "cannot open: No such file or directory"},
+        {fifo, FMOD_ERR_FILE_NOTFOUND, "not a regular file; not read"},
+        {folder.string(), FMOD_ERR_FILE_NOTFOUND, "not a regular file; not read"},
+        {text, FMOD_ERR_FORMAT, "no MP3 audio in it; not played"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(system->createStream(c.name.c_str(), FMOD_SOFTWARE | FMOD_2D, nullptr, &sound), c.result);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "music \"" + c.name + "\": " + c.report + "\n");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(FailingTrack, BackslashSeparatesFoldersAsSlashDoes) {

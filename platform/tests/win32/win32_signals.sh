@@ -1,5 +1,5 @@
 #!/bin/sh
-# The layer's quit signals, on a probe program with a window: the first SIGTERM or SIGINT reaches
+# The layer's quit signals, on a probe program with a window: the first SIGTERM, SIGINT or SIGHUP reaches
 # a program that pumps its messages as WM_CLOSE; a program that does not is ended by the signal
 # after the grace period; a second signal ends it at once.
 # Times are taken from the signal that counts, so a slow start on a loaded machine changes nothing;
@@ -59,7 +59,7 @@ finish() {
     echo "$4: status $status after $elapsed ms"
 }
 
-for sig in TERM INT; do
+for sig in TERM INT HUP; do
     start pump
     signal $sig
     finish 0 0 $((grace_ms - 1)) "SIG$sig to a pumping program"

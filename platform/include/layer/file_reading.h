@@ -1,0 +1,27 @@
+// Reading a file by name, as every reader of the layer and the engine does it: '\\' separates
+// folders like '/', only a regular file opens (a FIFO, a device or a folder is refused without
+// waiting on it), and only when its size, taken before any byte is read, is within the limit of
+// its kind. A refused file is reported through report(), naming it and why.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace layer {
+
+struct FileKind {
+    const char* noun;     // names the file in reports: "effect \"data/kookos.fx\": ..."
+    uint64_t maxBytes;    // a larger file is refused
+    bool reportUnopened;  // also report a file that does not open at all (missing, no permission)
+};
+
+// The file opened for reading at its start, with *size set; null when it does not open
+// (errno tells why) or is refused (errno is EISDIR for a folder, EINVAL for another file that is
+// not regular, EFBIG for one over the limit).
+FILE* openForReading(const char* name, const FileKind& kind, uint64_t* size);
+
+// The whole file, opened as above; false when it does not open, is refused or cannot be read.
+bool readWholeFile(const char* name, const FileKind& kind, std::string* bytes);
+
+}  // namespace layer

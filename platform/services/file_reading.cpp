@@ -1,0 +1,67 @@
+#include <layer/file_reading.h>
+
+#include <layer/report.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstring>
+
+namespace layer {
+
+FILE* openForReading(const char* name, const FileKind& kind, uint64_t* size) {
+    if (name == nullptr) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    std::string path = name;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    // Without O_NONBLOCK, opening a FIFO waits for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (kind.reportUnopened) report("%s \"%s\": cannot open: %s", kind.noun, path.c_str(), std::strerror(errno));
+        return nullptr;
+    }
+    struct stat info;
+    int refusal = 0;
+    if (fstat(fd, &info) != 0) {
+        refusal = errno;
+        report("%s \"%s\": cannot read: %s", kind.noun, path.c_str(), std::strerror(refusal));
+    } else if (!S_ISREG(info.st_mode)) {
+        refusal = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        report("%s \"%s\": not a regular file; not read", kind.noun, path.c_str());
+    } else if (uint64_t(info.st_size) > kind.maxBytes) {
+        refusal = EFBIG;
+        report("%s \"%s\": %" PRIu64 " bytes, more than the limit of %" PRIu64 "; not read", kind.noun, path.c_str(),
+               uint64_t(info.st_size), kind.maxBytes);
+    }
+    FILE* file = nullptr;
+    if (refusal == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        if (refusal == 0) refusal = errno;
+        close(fd);
+        errno = refusal;
+        return nullptr;
+    }
+    *size = uint64_t(info.st_size);
+    return file;
+}
+
+bool readWholeFile(const char* name, const FileKind& kind, std::string* bytes) {
+    uint64_t size = 0;
+    FILE* file = openForReading(name, kind, &size);
+    if (file == nullptr) return false;
+    bytes->resize(size);
+    // A file that shrank since it was opened gives what it still holds; one that grew, no more.
+    bytes->resize(std::fread(bytes->data(), 1, bytes->size(), file));
+    const bool read = !std::ferror(file);
+    if (!read) report("%s \"%s\": cannot read: %s", kind.noun, name, std::strerror(errno));
+    std::fclose(file);
+    return read;
+}
+
+}  // namespace layer
