@@ -257,7 +257,7 @@ TEST(EffectLanguage, StagesHoldOnlyTheFunctionsTheirEntryReaches) {
     const fx::EffectModel model = parsed(kEffect);
     std::vector<fx::GlslItem> items;
     fx::Diagnostic error;
-    ASSERT_TRUE(fx::splitGlsl(model.glsl, &items, &error)) << error.message;
+    ASSERT_TRUE(fx::splitGlsl(model, &items, &error)) << error.message;
     EXPECT_TRUE(fx::definesFunction(items, "litVS"));
     EXPECT_FALSE(fx::definesFunction(items, "missing"));
 
