@@ -174,6 +174,7 @@ private:
         current_ = GlslItem{};
         current_.line = line_;
         open_.clear();
+        loops_.clear();
         braces_ = parens_ = 0;
         statementBase_ = 0;
         statementTokens_ = 0;
@@ -187,7 +188,7 @@ private:
     }
 
     void countToken(char c) {
-        ++current_.cost;
+        current_.cost += loops_.empty() ? 1 : kGlslLoopWeight;
         checkStatementLength(++statementTokens_);
         if (c != ']' && !open_.empty() && open_.back() == 's' && ++sizeTokens_ > 1) badSize();
     }
@@ -201,6 +202,8 @@ private:
         const size_t start = pos_;
         while (pos_ < text_.size() && isIdentifierChar(text_[pos_])) ++pos_;
         lastIdentifier_ = text_.substr(start, pos_ - start);
+        if (lastIdentifier_ == "for" || lastIdentifier_ == "while" || lastIdentifier_ == "do")
+            loops_.push_back(open_.size());
         current_.identifiers.push_back(lastIdentifier_);
         lastSignificant_ = 'a';
         if (!open_.empty() && open_.back() == 's') badSize();
@@ -261,6 +264,8 @@ private:
         see(Seen::Symbol, std::string(1, c));
         prev_.declares = declares;
         lastSignificant_ = c;
+        if (c == ';' || c == '}')
+            while (!loops_.empty() && loops_.back() == open_.size()) loops_.pop_back();
         if (c == ';' || c == '{' || c == '}') newStatement();
         if (c == '}' && braces_ == 0 && isFunction_) {
             finishItem(pos_ + 1);
@@ -372,6 +377,7 @@ private:
     GlslItem current_;
     std::string open_;                // the open brackets: ( [ {, s for an array size, b for a body
     std::vector<uint64_t> bodyStarts_;  // the item's cost where each open brace began
+    std::vector<size_t> loops_;  // the bracket depth of each loop the text is in
     int braces_ = 0;
     int parens_ = 0;
     size_t statementBase_ = 0;
