@@ -11,8 +11,6 @@ namespace fx {
 
 namespace {
 
-constexpr uint64_t kCostCap = uint64_t(1) << 40;
-
 uint64_t cappedSum(uint64_t a, uint64_t b) { return std::min(kCostCap, a + b); }
 
 class CallCosts {

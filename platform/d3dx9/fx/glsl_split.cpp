@@ -13,8 +13,6 @@ namespace fx {
 
 namespace {
 
-constexpr uint64_t kCostCap = uint64_t(1) << 40;  // past every limit; keeps products from overflowing
-
 uint64_t cappedProduct(uint64_t a, uint64_t b) { return b != 0 && a > kCostCap / b ? kCostCap : a * b; }
 
 // Directives the GL compiler may see; #define, #undef and #version are the language's to refuse.

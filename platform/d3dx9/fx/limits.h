@@ -19,6 +19,7 @@ constexpr uint64_t kMaxGlslStatementTokens = 1024;  // one GLSL statement or pre
 // elements, with every call expanded as the compiler inlines it.
 constexpr uint64_t kMaxGlslStageCost = 16384;
 constexpr uint64_t kMaxGlslEffectCost = 65536;
+constexpr uint64_t kCostCap = uint64_t(1) << 40;  // costs stop growing here, past every limit
 constexpr uint64_t kGlslLoopWeight = 32;  // a token in a loop: the compiler may unroll it this often
 constexpr uint64_t kMaxScalars = 65536;          // of all parameters together: a 256 KiB value block
 constexpr uint64_t kMaxParameterNames = 65536;   // every addressable name, members and elements included
