@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fx::ParameterLayout layout(model);
     std::vector<fx::GlslItem> items;
     fx::Diagnostic error;
-    if (!fx::splitGlsl(model.glsl, &items, &error)) std::abort();  // the parser checks the split
+    if (!fx::splitGlsl(model, &items, &error)) std::abort();  // the parser checks the split
     // Each function once per stage, as the program builder does.
     std::set<std::pair<fx::Stage, std::string>> built;
     for (const fx::TechniqueDecl& technique : model.techniques) {

@@ -1,6 +1,6 @@
 #include "effect_parser.h"
 
-#include "glsl_source.h"
+#include "glsl_cost.h"
 #include "limits.h"
 #include "numbers.h"
 #include "scanner.h"
@@ -79,7 +79,8 @@ public:
         if (model_.techniques.empty()) fail(scanner_.line(), "the effect has no technique");
         std::vector<GlslItem> items;
         Diagnostic glslError;
-        if (!splitGlsl(model_.glsl, &items, &glslError)) throw ParseError{glslError};
+        if (!splitGlsl(model_, &items, &glslError) || !checkStageCosts(model_, items, &glslError))
+            throw ParseError{glslError};
     }
 
 private:

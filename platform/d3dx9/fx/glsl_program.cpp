@@ -15,7 +15,7 @@ namespace {
 std::vector<GlslItem> itemsOf(const EffectModel& model) {
     std::vector<GlslItem> items;
     Diagnostic ignored;  // the parser has already checked the split
-    splitGlsl(model.glsl, &items, &ignored);
+    splitGlsl(model, &items, &ignored);
     return items;
 }
 

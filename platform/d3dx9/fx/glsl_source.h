@@ -1,13 +1,12 @@
-// Builds the GLSL 4.50 source of one shader stage from an effect's glsl blocks.
+// Builds the GLSL 4.50 source of one shader stage from an effect's glsl items (glsl_split.h).
 //
-// The blocks are split into top-level items (declarations, function definitions,
-// preprocessor lines). A stage gets every declaration but only the functions its entry
+// A stage gets every declaration but only the functions its entry
 // function reaches, so vertex-only and pixel-only code can share one block. Each item keeps
 // its file line through #line, so compiler messages name lines of the effect file.
 #pragma once
 
-#include "diagnostics.h"
 #include "effect_model.h"
+#include "glsl_split.h"
 
 #include <d3d9.h>
 
@@ -15,17 +14,6 @@
 #include <vector>
 
 namespace fx {
-
-struct GlslItem {
-    std::string text;      // from the item's first token to its end
-    int line = 1;          // file line of the first token
-    std::string function;  // the name when the item defines or declares a function
-    std::vector<std::string> identifiers;
-};
-
-// False, with the first error in *error, for GLSL code the split cannot follow: a closing
-// bracket without its opening one, nesting deeper than kMaxGlslNesting, or a main() of its own.
-bool splitGlsl(const std::vector<GlslChunk>& chunks, std::vector<GlslItem>* items, Diagnostic* error);
 
 bool definesFunction(const std::vector<GlslItem>& items, const std::string& name);
 

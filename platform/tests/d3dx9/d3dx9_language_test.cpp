@@ -167,6 +167,68 @@ TEST(EffectLanguage, ErrorsNameTheLine) {
     }
 }
 
+// One pass whose pixel function is `body`, after the glsl code `helpers`.
+std::string glslEffect(const std::string& helpers, const std::string& body) {
+    return "float a;\ntechnique T { pass { VertexShader = vs; PixelShader = ps; } }\nglsl {\n"
+           "void vs() { gl_Position = vec4(a); }\n" +
+           helpers + "void ps() {\n" + body + "\n}\n}\n";
+}
+
+TEST(EffectLanguage, GlslHandedToTheCompilerIsBounded) {
+    const struct {
+        std::string source;
+        int line;
+        const char* message;
+    } refused[] = {
+        {glslEffect("#define M (a + a)\n", "COLOR0 = vec4(M);"), 5, "#define in a glsl block"},
+        {glslEffect("", "float x = a;\n  #  undef x"), 7, "#undef in a glsl block"},
+        {glslEffect("#version 330\n", "COLOR0 = vec4(a);"), 5, "#version in a glsl block"},
+        {glslEffect("", "float x = a; # define B 1"), 6, "'#' in GLSL code that does not begin a line"},
+        {glslEffect("", "float x = a;\n#\\\ndefine B 1"), 7, "a line continuation"},
+        {glslEffect("", "float x = a; // c\r#define B 1"), 6, "a carriage return without a line feed"},
+        {glslEffect("", "COLOR0 = vec4(a" + repeated("+a", 600) + ");"), 6, "longer than 1024 tokens"},
+        {glslEffect("", "float big[4097];"), 6, "an array size in GLSL code"},
+        {glslEffect("const int N = 8;\n", "float big[N];"), 7, "an array size in GLSL code"},
+        {glslEffect("", "float small[2], big[1 << 28];"), 6, "an array size in GLSL code"},
+        {glslEffect("", "float[400000000] big;"), 6, "an array size in GLSL code"},
+        {glslEffect("struct S { float m[4096]; };\n", "S s[8];"), 2, "the pixel function 'ps' hands the GL"},
+        {glslEffect("", repeated("{ float q[4096]; COLOR0 = vec4(q[int(a)]); }\n", 4)), 2, "at most 16384"},
+        {glslEffect("", repeated("for (int i = 0; i < 32; ++i) { COLOR0 += vec4(a); }\n", 40)), 2,
+         "the pixel function 'ps'"},
+        {glslEffect("float f0(float v) { return v; }\n" +
+                        [] {
+                            std::string chain;
+                            for (int i = 1; i <= 40; ++i)
+                                chain += "float f" + std::to_string(i) + "(float v) { return f" + std::to_string(i - 1) +
+                                         "(v) + f" + std::to_string(i - 1) + "(v); }\n";
+                            return chain;
+                        }(),
+                    "COLOR0 = vec4(f40(a));"),
+         2, "over 16384 tokens"},
+        {glslEffect("", "a[a[a[" + repeated("a[", 260) + "0" + repeated("]", 263) + ";"), 6, "nested more than 256"},
+    };
+    for (const auto& c : refused) {
+        fx::EffectModel model;
+        fx::Diagnostic error;
+        EXPECT_FALSE(fx::parseEffect(c.source, &model, &error)) << c.source.substr(0, 300);
+        EXPECT_EQ(error.line, c.line) << error.message;
+        EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
+    }
+    // Indexing, sizes written out, initial values without a size, loops within the cost: accepted.
+    const std::string accepted[] = {
+        glslEffect("const float k[] = float[](1.0, 2.0, 3.0);\nstruct L { vec3 p; } lights[4];\n",
+                   "float m[4][0x10], n[8u];\nm[1][2] = k[int(a)];\nreturn m[int(a)][1] > lights[1].p.x ? "
+                   "COLOR0 = vec4(1) : COLOR0 = vec4(n[2]);"),
+        glslEffect("#if 1\n#pragma optimize(on)\n#endif\n", "#line 40\nCOLOR0 = vec4(a" + repeated("+a", 500) + ");"),
+        glslEffect("", repeated("for (int i = 0; i < 4; ++i) { COLOR0 += vec4(a); }\n", 20)),
+    };
+    for (const std::string& source : accepted) {
+        fx::EffectModel model;
+        fx::Diagnostic error;
+        EXPECT_TRUE(fx::parseEffect(source, &model, &error)) << error.line << ": " << error.message;
+    }
+}
+
 // Structs nested `depth` deep, the innermost holding one float.
 std::string nestedStructs(int depth) {
     std::string text = "struct S1 { float f; };\n";
@@ -257,7 +319,7 @@ TEST(EffectLanguage, StagesHoldOnlyTheFunctionsTheirEntryReaches) {
     const fx::EffectModel model = parsed(kEffect);
     std::vector<fx::GlslItem> items;
     fx::Diagnostic error;
-    ASSERT_TRUE(fx::splitGlsl(model.glsl, &items, &error)) << error.message;
+    ASSERT_TRUE(fx::splitGlsl(model, &items, &error)) << error.message;
     EXPECT_TRUE(fx::definesFunction(items, "litVS"));
     EXPECT_FALSE(fx::definesFunction(items, "missing"));
 
