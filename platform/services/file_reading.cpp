@@ -9,8 +9,21 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace layer {
+
+namespace {
+
+std::mutex namesGuard;
+std::map<const void*, std::pair<uint64_t, std::string>>& namedBytes() {
+    static auto* names = new std::map<const void*, std::pair<uint64_t, std::string>>;
+    return *names;
+}
+
+}  // namespace
 
 FILE* openForReading(const char* name, const FileKind& kind, uint64_t* size) {
     if (name == nullptr) {
@@ -62,6 +75,18 @@ bool readWholeFile(const char* name, const FileKind& kind, std::string* bytes) {
     if (!read) report("%s \"%s\": cannot read: %s", kind.noun, name, std::strerror(errno));
     std::fclose(file);
     return read;
+}
+
+void nameFileBytes(const void* bytes, uint64_t size, const char* name) {
+    if (bytes == nullptr || name == nullptr) return;
+    std::lock_guard<std::mutex> lock(namesGuard);
+    namedBytes()[bytes] = {size, name};
+}
+
+std::string fileBytesName(const void* bytes, uint64_t size) {
+    std::lock_guard<std::mutex> lock(namesGuard);
+    const auto found = namedBytes().find(bytes);
+    return found != namedBytes().end() && found->second.first == size ? found->second.second : std::string();
 }
 
 }  // namespace layer
