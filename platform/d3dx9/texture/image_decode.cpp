@@ -94,7 +94,8 @@ DecodeResult overMemoryLimit(uint64_t bytes, std::string* reason) {
 // The checks of the file's structure that the decoder leaves out or makes too late.
 DecodeResult checkStructure(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT format, std::string* reason) {
     if (format == D3DXIFF_PNG) {
-        if (!pngChunksFitTheFile(bytes, size)) return refused(DecodeResult::damaged, "a chunk runs past the file", reason);
+        if (!pngChunksFitTheFile(bytes, size))
+            return refused(DecodeResult::damaged, "a chunk runs past the file", reason);
         return DecodeResult::decoded;
     }
     if (!jpegHuffmanTablesFit(bytes, size))
@@ -108,7 +109,8 @@ DecodeResult checkStructure(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFOR
 
 DecodeResult decodeImage(const void* data, size_t size, DecodedImage* decoded, std::string* reason) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (bytes == nullptr || size == 0 || size > size_t(INT_MAX) || !fileFormatOf(bytes, size, &decoded->fileFormat))
+    if (bytes == nullptr || size == 0) return refused(DecodeResult::notAnImage, "no bytes", reason);
+    if (size > size_t(INT_MAX) || !fileFormatOf(bytes, size, &decoded->fileFormat))
         return refused(DecodeResult::notAnImage, "neither a PNG nor a JPEG file", reason);
     const bool png = decoded->fileFormat == D3DXIFF_PNG;
     uint32_t declaredWidth = 0, declaredHeight = 0;
@@ -143,8 +145,8 @@ DecodeResult decodeImage(const void* data, size_t size, DecodedImage* decoded, s
     if (pixels == nullptr) {
         const std::string why = stbi_failure_reason();
         if (why == "outofmem")
-            return refused(DecodeResult::tooLarge, "decoding needs more than the limit of " + mebibytes(kMaxDecodeBytes),
-                           reason);
+            return refused(DecodeResult::tooLarge,
+                           "decoding needs more than the limit of " + mebibytes(kMaxDecodeBytes), reason);
         return refused(DecodeResult::damaged, why, reason);
     }
     if (beyondDecodeLimit(uint64_t(width), uint64_t(height))) {  // the decoder read another size than declared

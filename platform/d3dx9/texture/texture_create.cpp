@@ -88,7 +88,7 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPC
     d3dx::DecodedImage decoded;
     std::string reason;
     if (d3dx::decodeImage(srcData, srcDataSize, &decoded, &reason) != d3dx::DecodeResult::decoded) {
-        if (srcData != nullptr && srcDataSize > 0) reportUndecodable(srcData, srcDataSize, reason);  // no file: no image
+        if (srcData != nullptr) reportUndecodable(srcData, srcDataSize, reason);  // null: a file that was not read
         return D3DXERR_INVALIDDATA;
     }
     const D3DFORMAT textureFormat = format == D3DFMT_UNKNOWN ? decoded.format : format;

@@ -39,8 +39,10 @@ Bytes png(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType, ui
     header.insert(header.end(), {depth, colourType, 0, 0, interlace});
     appendChunk(&file, "IHDR", header);
     const size_t step = (stream.size() + pieces - 1) / pieces;
-    for (size_t at = 0; at < stream.size(); at += step)
-        appendChunk(&file, "IDAT", Bytes(stream.begin() + long(at), stream.begin() + long(std::min(at + step, stream.size()))));
+    for (size_t at = 0; at < stream.size(); at += step) {
+        const auto piece = stream.begin() + long(at);
+        appendChunk(&file, "IDAT", Bytes(piece, piece + long(std::min(step, stream.size() - at))));
+    }
     appendChunk(&file, "IEND", {});
     return file;
 }
@@ -166,8 +168,8 @@ TEST(DecodeMemory, ImagesWhoseDecodingNeedsMoreThanTheLimitAreRefused) {
         // 8 bytes of coefficients and 4 of samples per pixel, taken at the frame header.
         {"CMYK progressive 5000 x 5000", corpusFile("jpeg_cmyk_progressive_5000x5000.jpg"), tooLarge,
          "decoding needs more than the limit of 256 MiB"},
-        // 192 MiB of image data pass; the 16-bit pixels beside them do not.
-        {"16-bit RGBA 4096 x 6144", png(4096, 6144, 16, 6, 0, zeros(6144ull * (1 + 4096 * 8))), tooLarge,
+        // 130 MiB of image data pass; the 16-bit pixels beside them do not.
+        {"16-bit RGBA 4096 x 4160", png(4096, 4160, 16, 6, 0, zeros(4160ull * (1 + 4096 * 8))), tooLarge,
          "decoding needs more than the limit of 256 MiB"},
         {"16-bit RGBA 512 x 512", png(512, 512, 16, 6, 0, zeros(512 * (1 + 512 * 8))), d3dx::DecodeResult::decoded,
          ""},
@@ -201,10 +203,10 @@ protected:
     std::string reportOfLoading(const Bytes& bytes) {
         testing::internal::CaptureStderr();
         IDirect3DTexture9* texture = nullptr;
-        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, bytes.empty() ? nullptr : bytes.data(), UINT(bytes.size()),
-                                                      D3DX_DEFAULT, D3DX_DEFAULT, 0, 0, D3DFMT_UNKNOWN,
-                                                      D3DPOOL_DEFAULT, D3DX_FILTER_TRIANGLE, D3DX_FILTER_BOX, 0,
-                                                      nullptr, nullptr, &texture),
+        const void* data = bytes.empty() ? nullptr : bytes.data();
+        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, data, UINT(bytes.size()), D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                      0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_TRIANGLE,
+                                                      D3DX_FILTER_BOX, 0, nullptr, nullptr, &texture),
                   D3DXERR_INVALIDDATA);
         EXPECT_EQ(texture, nullptr);
         return testing::internal::GetCapturedStderr();
