@@ -91,6 +91,12 @@ DecodeResult overMemoryLimit(uint64_t bytes, std::string* reason) {
                    reason);
 }
 
+// Why the decoder gave up, in its own words.
+std::string decoderRefusal() {
+    const char* why = stbi_failure_reason();
+    return std::string("damaged (") + (why != nullptr ? why : "the decoder gave up") + ")";
+}
+
 // The checks of the file's structure that the decoder leaves out or makes too late.
 DecodeResult checkStructure(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT format, std::string* reason) {
     if (format == D3DXIFF_PNG) {
@@ -128,11 +134,12 @@ DecodeResult decodeImage(const void* data, size_t size, DecodedImage* decoded, s
     // The decoder keeps all of a PNG's image data inflated, then the pixels; at the end the
     // decoded pixels and their copy here are held together.
     const uint64_t imageData = png ? pngImageDataBytes(bytes, size) : 0;
+    if (png && imageData == 0) return refused(DecodeResult::damaged, "its header gives no pixels", reason);
     if (imageData > kMaxDecodeBytes) return overMemoryLimit(imageData, reason);
     DecoderMemoryLimit memory(kMaxDecodeBytes);
     int width = 0, height = 0, channelsInFile = 0;
     if (!stbi_info_from_memory(bytes, int(size), &width, &height, &channelsInFile))
-        return refused(DecodeResult::damaged, stbi_failure_reason(), reason);
+        return refused(DecodeResult::damaged, decoderRefusal(), reason);
     const int channels = channelsInFile == 1 ? 1 : 4;
     const uint64_t pixelBytes = uint64_t(width) * uint64_t(height) * uint64_t(channels);
     if (2 * pixelBytes > kMaxDecodeBytes) return overMemoryLimit(2 * pixelBytes, reason);
@@ -143,11 +150,11 @@ DecodeResult decodeImage(const void* data, size_t size, DecodedImage* decoded, s
 
     stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channelsInFile, channels);
     if (pixels == nullptr) {
-        const std::string why = stbi_failure_reason();
-        if (why == "outofmem")
+        const char* why = stbi_failure_reason();
+        if (why != nullptr && std::strcmp(why, "outofmem") == 0)  // an allocation beyond the limit
             return refused(DecodeResult::tooLarge,
                            "decoding needs more than the limit of " + mebibytes(kMaxDecodeBytes), reason);
-        return refused(DecodeResult::damaged, why, reason);
+        return refused(DecodeResult::damaged, decoderRefusal(), reason);
     }
     if (beyondDecodeLimit(uint64_t(width), uint64_t(height))) {  // the decoder read another size than declared
         stbi_image_free(pixels);

@@ -41,38 +41,32 @@ void forEachImageDataChunk(const uint8_t* bytes, size_t size, Take take) {
     }
 }
 
-// Apple's variant (a CgBI chunk first) stores raw deflate data without the zlib wrapper.
-bool rawDeflate(const uint8_t* bytes, size_t size) {
-    return size >= kSignature + 12 && isChunk(bytes + kSignature, "CgBI");
-}
-
 }  // namespace
 
 uint64_t pngImageDataBytes(const uint8_t* bytes, size_t size) {
-    size_t at = kSignature;
-    if (rawDeflate(bytes, size)) at += 12 + bigEndian(bytes + at, 4);
+    const size_t at = kSignature;  // IHDR comes first
     if (at + 8 + 13 > size || !isChunk(bytes + at, "IHDR")) return 0;
     const uint8_t* header = bytes + at + 8;
     const uint64_t width = bigEndian(header, 4), height = bigEndian(header + 4, 4);
     const uint64_t bitsPerPixel = uint64_t(header[8]) * samplesPerPixel(header[9]);
     if (bitsPerPixel == 0) return 0;
     if (header[12] == 0) return passBytes(width, height, bitsPerPixel);
-    // Adam7: each pass takes every step-th pixel from an origin in both directions.
+    // Adam7: each pass takes every step-th pixel from an origin in both directions (none when
+    // the image ends before the origin).
     static const int kOrigin[2][7] = {{0, 4, 0, 2, 0, 1, 0}, {0, 0, 4, 0, 2, 0, 1}};
     static const int kStep[2][7] = {{8, 8, 4, 4, 2, 2, 1}, {8, 8, 8, 4, 4, 2, 2}};
     uint64_t total = 0;
     for (int pass = 0; pass < 7; ++pass) {
         const uint64_t across = (width + kStep[0][pass] - 1 - kOrigin[0][pass]) / kStep[0][pass];
         const uint64_t down = (height + kStep[1][pass] - 1 - kOrigin[1][pass]) / kStep[1][pass];
-        total += passBytes(width > uint64_t(kOrigin[0][pass]) ? across : 0,
-                           height > uint64_t(kOrigin[1][pass]) ? down : 0, bitsPerPixel);
+        total += passBytes(across, down, bitsPerPixel);
     }
     return total;
 }
 
 std::string pngImageDataProblem(const uint8_t* bytes, size_t size, uint64_t allowed) {
     z_stream stream{};
-    if (inflateInit2(&stream, rawDeflate(bytes, size) ? -MAX_WBITS : MAX_WBITS) != Z_OK)
+    if (inflateInit(&stream) != Z_OK)
         return "cannot inflate the image data";
     uint8_t window[1 << 16];
     std::string problem;
