@@ -30,8 +30,9 @@ void FileHandler::load(const char* name) {
 
     // '\\' separates folders, as the names given here may use it.
     std::uint64_t size = 0;
-    FILE* file = layer::openForReading((std::string("data/") + name).c_str(), kDataFile, &size);
-    if (!file) file = layer::openForReading(name, kDataFile, &size);
+    std::string path = std::string("data/") + name;
+    FILE* file = layer::openForReading(path.c_str(), kDataFile, &size);
+    if (!file) file = layer::openForReading((path = name).c_str(), kDataFile, &size);
     if (!file) {
         ORVEL_LOG("Couldn't open file \"%s\"!", name);
         ORVEL_ERROR("Couldn't open file!");
@@ -40,6 +41,7 @@ void FileHandler::load(const char* name) {
 
     FileEntry entry{name, new unsigned char[size], 0};
     entry.size = static_cast<std::uint32_t>(std::fread(entry.data, 1, size, file));
+    layer::nameFileBytes(entry.data, entry.size, path.c_str());  // for the layer's reports on them
     entries.push_back(entry);
     std::fclose(file);
 }

@@ -9,17 +9,37 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace layer {
+
+namespace {
+
+// Names of bytes read whole (nameFileBytes); kept to the end, as reports may come at exit.
+std::mutex namesGuard;
+std::map<const void*, std::pair<uint64_t, std::string>>& namedBytes() {
+    static auto* names = new std::map<const void*, std::pair<uint64_t, std::string>>;
+    return *names;
+}
+
+// '\\' separates folders like '/'.
+std::string withSlashes(const char* name) {
+    std::string path = name;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+}  // namespace
 
 FILE* openForReading(const char* name, const FileKind& kind, uint64_t* size) {
     if (name == nullptr) {
         errno = EINVAL;
         return nullptr;
     }
-    std::string path = name;
-    for (char& c : path)
-        if (c == '\\') c = '/';
+    const std::string path = withSlashes(name);
     // Without O_NONBLOCK, opening a FIFO waits for a writer.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -62,6 +82,19 @@ bool readWholeFile(const char* name, const FileKind& kind, std::string* bytes) {
     if (!read) report("%s \"%s\": cannot read: %s", kind.noun, name, std::strerror(errno));
     std::fclose(file);
     return read;
+}
+
+void nameFileBytes(const void* bytes, uint64_t size, const char* name) {
+    if (bytes == nullptr || name == nullptr) return;
+    std::string path = withSlashes(name);  // as the reports of reading name it
+    std::lock_guard<std::mutex> lock(namesGuard);
+    namedBytes()[bytes] = {size, std::move(path)};
+}
+
+std::string fileBytesName(const void* bytes, uint64_t size) {
+    std::lock_guard<std::mutex> lock(namesGuard);
+    const auto found = namedBytes().find(bytes);
+    return found != namedBytes().end() && found->second.first == size ? found->second.second : std::string();
 }
 
 }  // namespace layer

@@ -245,6 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Images, LoadedTexture,
 struct BadImageCase {
     const char* name;
     std::string bytes;
+    const char* reason;  // reported by the layer on standard error
 };
 
 void PrintTo(const BadImageCase& c, std::ostream* os) { *os << c.name; }
@@ -262,6 +263,7 @@ TEST_P(UndecodableImage, LeavesAnEmptyTextureThatIsSafeToUse) {
     EXPECT_TRUE(output.logged("Texture loaded from " + name +
                               ". Image size 0x0, texture of size 0x0 allocated. Format of texture 0."));
     EXPECT_EQ(output.assertions, 0);
+    EXPECT_EQ(output.errors, "image \"" + name + "\": cannot be decoded: " + GetParam().reason + "\n");
 
     std::vector<std::string> calls;
     output = textest::outputOf([&] {
@@ -280,6 +282,7 @@ TEST_P(UndecodableImage, LeavesAnEmptyTextureThatIsSafeToUse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UndecodableImage,
-                         testing::Values(BadImageCase{"corrupt", "\x89PNG\r\n\x1a\n but nothing after"},
-                                         BadImageCase{"empty", ""}),
+                         testing::Values(BadImageCase{"corrupt", "\x89PNG\r\n\x1a\n but nothing after",
+                                                      "no image header"},
+                                         BadImageCase{"empty", "", "no bytes"}),
                          [](const testing::TestParamInfo<BadImageCase>& info) { return std::string(info.param.name); });

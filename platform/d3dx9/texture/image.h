@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace d3dx {
@@ -23,15 +24,21 @@ struct DecodedImage {
     D3DXIMAGE_FILEFORMAT fileFormat = D3DXIFF_PNG;
 };
 
-// The largest image decoded, judged from its header before any pixel is decoded: a side of
-// at most kMaxImageSide and at most kMaxImagePixels pixels (256 MiB as RGBA).
+// The decode limit. An image is decoded only when its side is at most kMaxImageSide, it has at
+// most kMaxImagePixels pixels, and decoding it holds at most kMaxDecodeBytes at its peak: the
+// decoder's buffers (the inflated PNG data, 16-bit samples, every component of a JPEG and the
+// coefficients of a progressive one, each format conversion) and the decoded image with its
+// copy here. The sizes and what the header shows are judged before any pixel is decoded; the
+// decoder's allocations are counted against the rest.
 constexpr int kMaxImageSide = 16384;
 constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
+constexpr size_t kMaxDecodeBytes = size_t(256) << 20;
 
 enum class DecodeResult { decoded, notAnImage, tooLarge, damaged };
 
-// PNG and JPEG: notAnImage for any other kind of data.
-DecodeResult decodeImage(const void* data, size_t size, DecodedImage* decoded);
+// PNG and JPEG: notAnImage for any other kind of data. Unless decoded, *reason (when given)
+// tells why, in a few words.
+DecodeResult decodeImage(const void* data, size_t size, DecodedImage* decoded, std::string* reason = nullptr);
 
 UINT roundUpToPowerOfTwo(UINT value);
 

@@ -1,12 +1,17 @@
 // PNG and JPEG decoding with stb_image, kept private to this file.
+#include "decoder_memory.h"
 #include "image.h"
 #include "image_structure.h"
+#include "png_data.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
+#define STBI_MALLOC(size) d3dx::decoderAllocate(size)
+#define STBI_REALLOC(block, size) d3dx::decoderReallocate(block, size)
+#define STBI_FREE(block) d3dx::decoderFree(block)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -15,6 +20,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 
 namespace d3dx {
 
@@ -56,8 +62,7 @@ bool declaredJpegSize(const uint8_t* bytes, size_t size, uint32_t* width, uint32
             continue;
         }
         if (marker == 0xD9 || marker == 0xDA) return false;  // end of image or a scan before any frame
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
+        if (isJpegFrameHeader(marker)) {
             if (at + 9 > size) return false;
             *height = bigEndian(bytes + at + 5, 2);
             *width = bigEndian(bytes + at + 7, 2);
@@ -73,29 +78,87 @@ bool beyondDecodeLimit(uint64_t width, uint64_t height) {
            width * height > uint64_t(kMaxImagePixels);
 }
 
+DecodeResult refused(DecodeResult result, std::string why, std::string* reason) {
+    if (reason != nullptr) *reason = std::move(why);
+    return result;
+}
+
+std::string mebibytes(uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB"; }
+
+DecodeResult overMemoryLimit(uint64_t bytes, std::string* reason) {
+    return refused(DecodeResult::tooLarge,
+                   "decoding needs " + mebibytes(bytes) + ", more than the limit of " + mebibytes(kMaxDecodeBytes),
+                   reason);
+}
+
+// Why the decoder gave up, in its own words.
+std::string decoderRefusal() {
+    const char* why = stbi_failure_reason();
+    return std::string("damaged (") + (why != nullptr ? why : "the decoder gave up") + ")";
+}
+
+// The checks of the file's structure that the decoder leaves out or makes too late.
+DecodeResult checkStructure(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT format, std::string* reason) {
+    if (format == D3DXIFF_PNG) {
+        if (!pngChunksFitTheFile(bytes, size))
+            return refused(DecodeResult::damaged, "a chunk runs past the file", reason);
+        return DecodeResult::decoded;
+    }
+    if (!jpegHuffmanTablesFit(bytes, size))
+        return refused(DecodeResult::damaged, "a Huffman table has more than 256 codes", reason);
+    std::string scans = jpegScanProblem(bytes, size);
+    if (!scans.empty()) return refused(DecodeResult::damaged, std::move(scans), reason);
+    return DecodeResult::decoded;
+}
+
 }  // namespace
 
-DecodeResult decodeImage(const void* data, size_t size, DecodedImage* decoded) {
+DecodeResult decodeImage(const void* data, size_t size, DecodedImage* decoded, std::string* reason) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (bytes == nullptr || size == 0 || size > size_t(INT_MAX)) return DecodeResult::notAnImage;
-    if (!fileFormatOf(bytes, size, &decoded->fileFormat)) return DecodeResult::notAnImage;
+    if (bytes == nullptr || size == 0) return refused(DecodeResult::notAnImage, "no bytes", reason);
+    if (size > size_t(INT_MAX) || !fileFormatOf(bytes, size, &decoded->fileFormat))
+        return refused(DecodeResult::notAnImage, "neither a PNG nor a JPEG file", reason);
+    const bool png = decoded->fileFormat == D3DXIFF_PNG;
     uint32_t declaredWidth = 0, declaredHeight = 0;
-    const bool declared = decoded->fileFormat == D3DXIFF_PNG
-                              ? declaredPngSize(bytes, size, &declaredWidth, &declaredHeight)
+    const bool declared = png ? declaredPngSize(bytes, size, &declaredWidth, &declaredHeight)
                               : declaredJpegSize(bytes, size, &declaredWidth, &declaredHeight);
-    if (!declared) return DecodeResult::damaged;
-    if (beyondDecodeLimit(declaredWidth, declaredHeight)) return DecodeResult::tooLarge;
-    const bool structureFits = decoded->fileFormat == D3DXIFF_PNG ? pngChunksFitTheFile(bytes, size)
-                                                                   : jpegHuffmanTablesFit(bytes, size);
-    if (!structureFits) return DecodeResult::damaged;
+    if (!declared) return refused(DecodeResult::damaged, "no image header", reason);
+    if (beyondDecodeLimit(declaredWidth, declaredHeight))
+        return refused(DecodeResult::tooLarge,
+                       std::to_string(declaredWidth) + " x " + std::to_string(declaredHeight) +
+                           " pixels, beyond the decode limit",
+                       reason);
+    const DecodeResult structure = checkStructure(bytes, size, decoded->fileFormat, reason);
+    if (structure != DecodeResult::decoded) return structure;
+
+    // The decoder keeps all of a PNG's image data inflated, then the pixels; at the end the
+    // decoded pixels and their copy here are held together.
+    const uint64_t imageData = png ? pngImageDataBytes(bytes, size) : 0;
+    if (png && imageData == 0) return refused(DecodeResult::damaged, "its header gives no pixels", reason);
+    if (imageData > kMaxDecodeBytes) return overMemoryLimit(imageData, reason);
+    DecoderMemoryLimit memory(kMaxDecodeBytes);
     int width = 0, height = 0, channelsInFile = 0;
-    if (!stbi_info_from_memory(bytes, int(size), &width, &height, &channelsInFile)) return DecodeResult::damaged;
+    if (!stbi_info_from_memory(bytes, int(size), &width, &height, &channelsInFile))
+        return refused(DecodeResult::damaged, decoderRefusal(), reason);
     const int channels = channelsInFile == 1 ? 1 : 4;
+    const uint64_t pixelBytes = uint64_t(width) * uint64_t(height) * uint64_t(channels);
+    if (2 * pixelBytes > kMaxDecodeBytes) return overMemoryLimit(2 * pixelBytes, reason);
+    if (png) {
+        std::string problem = pngImageDataProblem(bytes, size, imageData);
+        if (!problem.empty()) return refused(DecodeResult::damaged, std::move(problem), reason);
+    }
+
     stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channelsInFile, channels);
-    if (pixels == nullptr) return DecodeResult::damaged;
+    if (pixels == nullptr) {
+        const char* why = stbi_failure_reason();
+        if (why != nullptr && std::strcmp(why, "outofmem") == 0)  // an allocation beyond the limit
+            return refused(DecodeResult::tooLarge,
+                           "decoding needs more than the limit of " + mebibytes(kMaxDecodeBytes), reason);
+        return refused(DecodeResult::damaged, decoderRefusal(), reason);
+    }
     if (beyondDecodeLimit(uint64_t(width), uint64_t(height))) {  // the decoder read another size than declared
         stbi_image_free(pixels);
-        return DecodeResult::tooLarge;
+        return refused(DecodeResult::tooLarge, "the decoded size is beyond the decode limit", reason);
     }
     decoded->image = Image{width, height, channels,
                            std::vector<uint8_t>(pixels, pixels + size_t(width) * height * channels)};

@@ -1,5 +1,6 @@
 #include "image_structure.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace d3dx {
@@ -45,7 +46,37 @@ size_t endOfScanData(const uint8_t* bytes, size_t size, size_t at) {
     return size;
 }
 
+// Calls visit(marker, at) for each segment with a length field, in file order (at: its 0xFF),
+// walking as the decoder does, until visit returns false or the image ends.
+template <typename Visit>
+void forEachJpegSegment(const uint8_t* bytes, size_t size, Visit visit) {
+    size_t at = 2;  // past the start-of-image marker
+    while (at + 1 < size) {
+        if (bytes[at] != 0xFF) {  // the decoder skips stray bytes between segments
+            ++at;
+            continue;
+        }
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == kEndOfImage) return;
+        if (marker == 0x01 || marker == 0 || isRestart(marker) || marker == 0xD8) {  // no length follows
+            at += 2;
+            continue;
+        }
+        if (at + 4 > size || !visit(marker, at)) return;
+        at += 2 + bigEndian(bytes + at + 2, 2);
+        if (marker == kStartOfScan) at = endOfScanData(bytes, size, at);
+    }
+}
+
 }  // namespace
+
+bool isJpegFrameHeader(uint8_t marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != kHuffmanTables && marker != 0xC8 && marker != 0xCC;
+}
 
 bool pngChunksFitTheFile(const uint8_t* bytes, size_t size) {
     size_t at = 8;  // past the signature
@@ -60,28 +91,25 @@ bool pngChunksFitTheFile(const uint8_t* bytes, size_t size) {
 }
 
 bool jpegHuffmanTablesFit(const uint8_t* bytes, size_t size) {
-    size_t at = 2;  // past the start-of-image marker
-    while (at + 1 < size) {
-        if (bytes[at] != 0xFF) {  // the decoder skips stray bytes between segments
-            ++at;
-            continue;
-        }
-        const uint8_t marker = bytes[at + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++at;
-            continue;
-        }
-        if (marker == kEndOfImage) return true;
-        if (marker == 0x01 || marker == 0 || isRestart(marker) || marker == 0xD8) {  // no length follows
-            at += 2;
-            continue;
-        }
-        if (at + 4 > size) return true;
-        if (marker == kHuffmanTables && !huffmanSegmentFits(bytes, size, at + 2)) return false;
-        at += 2 + bigEndian(bytes + at + 2, 2);
-        if (marker == kStartOfScan) at = endOfScanData(bytes, size, at);
-    }
-    return true;
+    bool fit = true;
+    forEachJpegSegment(bytes, size, [&](uint8_t marker, size_t at) {
+        if (marker == kHuffmanTables) fit = huffmanSegmentFits(bytes, size, at + 2);
+        return fit;
+    });
+    return fit;
+}
+
+std::string jpegScanProblem(const uint8_t* bytes, size_t size) {
+    int components = 1, scans = 0;
+    forEachJpegSegment(bytes, size, [&](uint8_t marker, size_t at) {
+        if (isJpegFrameHeader(marker) && at + 9 < size) components = std::clamp(int(bytes[at + 9]), 1, 4);
+        if (marker == kStartOfScan) ++scans;
+        return true;
+    });
+    const int allowed = kMaxJpegScansPerComponent * components;
+    if (scans <= allowed) return {};
+    return std::to_string(scans) + " scans, more than the " + std::to_string(allowed) + " allowed for " +
+           std::to_string(components) + (components == 1 ? " component" : " components");
 }
 
 }  // namespace d3dx

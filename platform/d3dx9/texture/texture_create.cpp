@@ -2,6 +2,8 @@
 #include "image.h"
 
 #include <d3d9/mip_chain.h>
+#include <layer/file_reading.h>
+#include <layer/report.h>
 #include <services/call_text.h>
 
 #include <algorithm>
@@ -41,6 +43,15 @@ HRESULT fillLevels(IDirect3DTexture9* texture, Image level0, D3DFORMAT format) {
     return hr;
 }
 
+// Names the file the bytes came from when their reader said so.
+void reportUndecodable(const void* bytes, size_t size, const std::string& reason) {
+    const std::string name = layer::fileBytesName(bytes, size);
+    if (name.empty())
+        layer::report("image of %zu bytes: cannot be decoded: %s", size, reason.c_str());
+    else
+        layer::report("image \"%s\": cannot be decoded: %s", name.c_str(), reason.c_str());
+}
+
 }  // namespace
 
 HRESULT WINAPI D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT mipLevels, DWORD usage,
@@ -75,7 +86,11 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPC
     if (device == nullptr) return D3DERR_INVALIDCALL;
 
     d3dx::DecodedImage decoded;
-    if (d3dx::decodeImage(srcData, srcDataSize, &decoded) != d3dx::DecodeResult::decoded) return D3DXERR_INVALIDDATA;
+    std::string reason;
+    if (d3dx::decodeImage(srcData, srcDataSize, &decoded, &reason) != d3dx::DecodeResult::decoded) {
+        if (srcData != nullptr) reportUndecodable(srcData, srcDataSize, reason);  // null: a file that was not read
+        return D3DXERR_INVALIDDATA;
+    }
     const D3DFORMAT textureFormat = format == D3DFMT_UNKNOWN ? decoded.format : format;
     if (!supportedFormat(textureFormat)) return D3DERR_INVALIDCALL;
 

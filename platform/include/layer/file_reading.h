@@ -24,4 +24,10 @@ FILE* openForReading(const char* name, const FileKind& kind, uint64_t* size);
 // The whole file, opened as above; false when it does not open, is refused or cannot be read.
 bool readWholeFile(const char* name, const FileKind& kind, std::string* bytes);
 
+// Remembers that these bytes, kept for the run, were read from the file `name`, so that a layer
+// function handed only the bytes (D3DX's loads from memory) can name the file in its reports.
+void nameFileBytes(const void* bytes, uint64_t size, const char* name);
+// The name given to exactly these bytes (the same address and size), or an empty string.
+std::string fileBytesName(const void* bytes, uint64_t size);
+
 }  // namespace layer

@@ -158,7 +158,8 @@ TEST_F(TextureLoadTest, ImagesBeyondTheDecodeLimitAreRefusedFromTheirHeader) {
         {"PNG side over the limit", pngHeader(d3dx::kMaxImageSide + 1, 1), d3dx::DecodeResult::tooLarge},
         {"PNG with too many pixels", pngHeader(16384, 4097), d3dx::DecodeResult::tooLarge},
         {"JPEG 20000 x 20000", jpegHeader(20000, 20000), d3dx::DecodeResult::tooLarge},
-        {"PNG at the limit without pixels", pngHeader(16384, 4096), d3dx::DecodeResult::damaged},
+        {"PNG at the pixel limit, its decoding beyond the memory limit", pngHeader(16384, 4096),
+         d3dx::DecodeResult::tooLarge},
     };
     for (const auto& c : cases) {
         d3dx::DecodedImage decoded;
