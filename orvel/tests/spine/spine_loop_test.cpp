@@ -2,6 +2,7 @@
 #include <layer/fmod_testing.h>
 #include <layer/trace.h>
 #include <layer/win32_testing.h>
+#include <trace_capture.h>
 
 #include <windows.h>
 #include <fmod.hpp>
@@ -112,13 +113,7 @@ protected:
         return lines.size() > 2 ? std::vector<std::string>(lines.begin() + 2, lines.end()) : lines;
     }
 
-    int presentCount() {
-        int count = 0;
-        for (const std::string& line : layer::traceLines()) {
-            count += line.rfind("Present(", 0) == 0;
-        }
-        return count;
-    }
+    int presentCount() { return static_cast<int>(layertest::callsOf(layer::traceLines(), "Present").size()); }
 
     static D3DWindow* window;
     static FMOD::System* musicSystem;
