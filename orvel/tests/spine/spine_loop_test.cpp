@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <fmod.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -187,6 +188,30 @@ TEST_F(MainLoopTest, PauseFreezesThePictureAndResumeGoesOnFromThere) {
     ASSERT_EQ(updates.size(), 3u);
     EXPECT_FLOAT_EQ(updates[2].frameDelta, 0.016f);
     EXPECT_FLOAT_EQ(updates[2].demoTime, 0.216f);
+}
+
+TEST_F(MainLoopTest, PausedPassesWaitForMessagesUpToAFrameInterval) {
+    startMusic(0);
+    press(VK_SPACE);
+    passAt(100);  // drawn, then paused
+    lift(VK_SPACE);
+    passAt(100);
+    ASSERT_TRUE(loop.paused);
+
+    // With no message coming, each pass waits one frame interval: a tenth of a second holds a
+    // handful of passes, where a spinning loop makes thousands.
+    int passes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(100)) {
+        passAt(100);
+        passes++;
+    }
+    EXPECT_LE(passes, int(100 / (idlePassWaitMs - 1)) + 1);
+
+    // A key ends the wait and is served on the same pass.
+    press(VK_SPACE);
+    passAt(100);
+    EXPECT_FALSE(loop.paused);
 }
 
 struct PausedSeek {
