@@ -1,6 +1,6 @@
 #include "buffers.h"
 
-#include "call_trace.h"
+#include <services/call_text.h>
 #include "device.h"
 
 #include <algorithm>
@@ -55,26 +55,26 @@ Buffer<Interface, Desc>::~Buffer() {
 
 template <class Interface, class Desc>
 D3DRESOURCETYPE Buffer<Interface, Desc>::GetType() {
-    D3D9_TRACE("GetType", "%s", "");
+    LAYER_TRACE("GetType", "%s", "");
     return desc_.Type;
 }
 
 template <class Interface, class Desc>
 HRESULT Buffer<Interface, Desc>::Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) {
-    D3D9_ENTRY("Lock", "%u, %u, %s, %s", offsetToLock, sizeToLock, layer::pointerText(data), layer::lockFlags(flags).c_str());
+    LAYER_ENTRY("Lock", "%u, %u, %s, %s", offsetToLock, sizeToLock, layer::pointerText(data), layer::lockFlags(flags).c_str());
     return storage_.lock(offsetToLock, sizeToLock, data, flags);
 }
 
 template <class Interface, class Desc>
 HRESULT Buffer<Interface, Desc>::Unlock() {
-    D3D9_ENTRY("Unlock", "%s", "");
+    LAYER_ENTRY("Unlock", "%s", "");
     this->device().makeCurrent();
     return storage_.unlock();
 }
 
 template <class Interface, class Desc>
 HRESULT Buffer<Interface, Desc>::GetDesc(Desc* desc) {
-    D3D9_ENTRY("GetDesc", "%s", layer::pointerText(desc));
+    LAYER_ENTRY("GetDesc", "%s", layer::pointerText(desc));
     if (desc == nullptr) return D3DERR_INVALIDCALL;
     *desc = desc_;
     return D3D_OK;

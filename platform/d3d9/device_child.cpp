@@ -1,6 +1,6 @@
 #include "device_child.h"
 
-#include "call_trace.h"
+#include <services/call_text.h>
 #include "device.h"
 
 namespace d3d9gl {
@@ -22,7 +22,7 @@ void ChildCounts::lastReleased() {
 }
 
 HRESULT ChildCounts::getDevice(IDirect3DDevice9** device) {
-    D3D9_ENTRY("GetDevice", "%s", layer::pointerText(device));
+    LAYER_ENTRY("GetDevice", "%s", layer::pointerText(device));
     if (device == nullptr) return D3DERR_INVALIDCALL;
     *device = &device_;
     (*device)->AddRef();

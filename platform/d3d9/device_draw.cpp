@@ -1,6 +1,6 @@
 // Vertex input and draw calls.
 #include "buffers.h"
-#include "call_trace.h"
+#include <services/call_text.h>
 #include "device.h"
 #include "vertex_declaration.h"
 
@@ -22,7 +22,7 @@ bool glPrimitive(D3DPRIMITIVETYPE type, UINT primitives, GLenum* mode, GLsizei* 
 }  // namespace
 
 HRESULT Device::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) {
-    D3D9_ENTRY("SetVertexDeclaration", "%s", layer::pointerText(declaration));
+    LAYER_ENTRY("SetVertexDeclaration", "%s", layer::pointerText(declaration));
     makeCurrent();
     rebind(declaration_, static_cast<VertexDeclaration*>(declaration));
     fvf_ = 0;
@@ -31,7 +31,7 @@ HRESULT Device::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) {
 }
 
 HRESULT Device::GetVertexDeclaration(IDirect3DVertexDeclaration9** declaration) {
-    D3D9_ENTRY("GetVertexDeclaration", "%s", layer::pointerText(declaration));
+    LAYER_ENTRY("GetVertexDeclaration", "%s", layer::pointerText(declaration));
     if (declaration == nullptr) return D3DERR_INVALIDCALL;
     *declaration = declaration_;
     if (declaration_ != nullptr) declaration_->AddRef();
@@ -39,7 +39,7 @@ HRESULT Device::GetVertexDeclaration(IDirect3DVertexDeclaration9** declaration) 
 }
 
 HRESULT Device::SetFVF(DWORD fvf) {
-    D3D9_ENTRY("SetFVF", "%s", layer::fvfFlags(fvf).c_str());
+    LAYER_ENTRY("SetFVF", "%s", layer::fvfFlags(fvf).c_str());
     makeCurrent();
     if (fvf == 0) {
         rebind<VertexDeclaration>(declaration_, nullptr);
@@ -63,7 +63,7 @@ HRESULT Device::SetFVF(DWORD fvf) {
 }
 
 HRESULT Device::GetFVF(DWORD* fvf) {
-    D3D9_ENTRY("GetFVF", "%s", layer::pointerText(fvf));
+    LAYER_ENTRY("GetFVF", "%s", layer::pointerText(fvf));
     if (fvf == nullptr) return D3DERR_INVALIDCALL;
     *fvf = fvf_;
     return D3D_OK;
@@ -71,7 +71,7 @@ HRESULT Device::GetFVF(DWORD* fvf) {
 
 HRESULT Device::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9* streamData, UINT offsetInBytes,
                                 UINT stride) {
-    D3D9_ENTRY("SetStreamSource", "%u, %s, %u, %u", streamNumber, layer::pointerText(streamData), offsetInBytes, stride);
+    LAYER_ENTRY("SetStreamSource", "%u, %s, %u, %u", streamNumber, layer::pointerText(streamData), offsetInBytes, stride);
     if (streamNumber >= streams_.size()) return D3DERR_INVALIDCALL;
     makeCurrent();
     Stream& stream = streams_[streamNumber];
@@ -83,7 +83,7 @@ HRESULT Device::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9* strea
 }
 
 HRESULT Device::SetIndices(IDirect3DIndexBuffer9* indexData) {
-    D3D9_ENTRY("SetIndices", "%s", layer::pointerText(indexData));
+    LAYER_ENTRY("SetIndices", "%s", layer::pointerText(indexData));
     makeCurrent();
     rebind(indices_, static_cast<IndexBuffer*>(indexData));
     record_.markDirty(kDirtyVertexInput);
@@ -143,7 +143,7 @@ HRESULT Device::prepareDraw(bool userStream0) {
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex, UINT primitiveCount) {
-    D3D9_ENTRY("DrawPrimitive", "%s, %u, %u", layer::primitiveName(primitiveType).c_str(), startVertex, primitiveCount);
+    LAYER_ENTRY("DrawPrimitive", "%s, %u, %u", layer::primitiveName(primitiveType).c_str(), startVertex, primitiveCount);
     GLenum mode;
     GLsizei vertices;
     if (!glPrimitive(primitiveType, primitiveCount, &mode, &vertices)) return D3DERR_INVALIDCALL;
@@ -157,8 +157,8 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex, 
 
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE primitiveType, INT baseVertexIndex, UINT minVertexIndex,
                                      UINT numVertices, UINT startIndex, UINT primitiveCount) {
-    D3D9_ENTRY("DrawIndexedPrimitive", "%s, %d, %u, %u, %u, %u", layer::primitiveName(primitiveType).c_str(),
-               baseVertexIndex, minVertexIndex, numVertices, startIndex, primitiveCount);
+    LAYER_ENTRY("DrawIndexedPrimitive", "%s, %d, %u, %u, %u, %u", layer::primitiveName(primitiveType).c_str(),
+                baseVertexIndex, minVertexIndex, numVertices, startIndex, primitiveCount);
     GLenum mode;
     GLsizei indices;
     if (!glPrimitive(primitiveType, primitiveCount, &mode, &indices)) return D3DERR_INVALIDCALL;
@@ -175,8 +175,8 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE primitiveType, INT baseVer
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primitiveCount, const void* vertexStreamZeroData,
                                 UINT vertexStreamZeroStride) {
-    D3D9_ENTRY("DrawPrimitiveUP", "%s, %u, %s, %u", layer::primitiveName(primitiveType).c_str(), primitiveCount,
-               layer::pointerText(vertexStreamZeroData), vertexStreamZeroStride);
+    LAYER_ENTRY("DrawPrimitiveUP", "%s, %u, %s, %u", layer::primitiveName(primitiveType).c_str(), primitiveCount,
+                layer::pointerText(vertexStreamZeroData), vertexStreamZeroStride);
     GLenum mode;
     GLsizei vertices;
     if (!glPrimitive(primitiveType, primitiveCount, &mode, &vertices)) return D3DERR_INVALIDCALL;

@@ -1,5 +1,5 @@
 // Frame calls: scenes, clears, viewport, presentation.
-#include "call_trace.h"
+#include <services/call_text.h>
 #include "device.h"
 #include "formats.h"
 #include "surface.h"
@@ -10,8 +10,8 @@ namespace d3d9gl {
 
 HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
                         const RGNDATA* dirtyRegion) {
-    D3D9_ENTRY("Present", "%s, %s, %s, %s", layer::pointerText(sourceRect), layer::pointerText(destRect),
-               layer::pointerText(destWindowOverride), layer::pointerText(dirtyRegion));
+    LAYER_ENTRY("Present", "%s, %s, %s, %s", layer::pointerText(sourceRect), layer::pointerText(destRect),
+                layer::pointerText(destWindowOverride), layer::pointerText(dirtyRegion));
     makeCurrent();
     context_->present(presentFramebuffer_, backBuffer_->image().width(), backBuffer_->image().height());
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -20,22 +20,22 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
 }
 
 HRESULT Device::BeginScene() {
-    D3D9_ENTRY("BeginScene", "%s", "");
+    LAYER_ENTRY("BeginScene", "%s", "");
     if (inScene_) return D3DERR_INVALIDCALL;
     inScene_ = true;
     return D3D_OK;
 }
 
 HRESULT Device::EndScene() {
-    D3D9_ENTRY("EndScene", "%s", "");
+    LAYER_ENTRY("EndScene", "%s", "");
     if (!inScene_) return D3DERR_INVALIDCALL;
     inScene_ = false;
     return D3D_OK;
 }
 
 HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
-    D3D9_ENTRY("Clear", "%u, %s, %s, 0x%08X, %g, %u", count, layer::pointerText(rects), layer::clearFlags(flags).c_str(), color, z,
-               stencil);
+    LAYER_ENTRY("Clear", "%u, %s, %s, 0x%08X, %g, %u", count, layer::pointerText(rects), layer::clearFlags(flags).c_str(), color, z,
+                stencil);
     if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 && depthStencil_ == nullptr) return D3DERR_INVALIDCALL;
     if (count > 0 && rects == nullptr) return D3DERR_INVALIDCALL;
     makeCurrent();
@@ -88,7 +88,7 @@ void Device::clearRect(DWORD flags, D3DCOLOR color, float z, DWORD stencil, LONG
 }
 
 HRESULT Device::SetViewport(const D3DVIEWPORT9* viewport) {
-    D3D9_ENTRY("SetViewport", "%s", layer::pointerText(viewport));
+    LAYER_ENTRY("SetViewport", "%s", layer::pointerText(viewport));
     if (viewport == nullptr) return D3DERR_INVALIDCALL;
     const Image& target = renderTargets_[0]->image();
     if (uint64_t(viewport->X) + viewport->Width > target.width() ||
@@ -100,7 +100,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT9* viewport) {
 }
 
 HRESULT Device::GetViewport(D3DVIEWPORT9* viewport) {
-    D3D9_ENTRY("GetViewport", "%s", layer::pointerText(viewport));
+    LAYER_ENTRY("GetViewport", "%s", layer::pointerText(viewport));
     if (viewport == nullptr) return D3DERR_INVALIDCALL;
     *viewport = viewport_;
     return D3D_OK;

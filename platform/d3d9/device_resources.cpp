@@ -1,6 +1,6 @@
 // Resource creation: textures, surfaces, buffers, declarations.
 #include "buffers.h"
-#include "call_trace.h"
+#include <services/call_text.h>
 #include "device.h"
 #include "surface.h"
 #include "texture.h"
@@ -10,8 +10,8 @@ namespace d3d9gl {
 
 HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                               IDirect3DTexture9** texture, HANDLE* sharedHandle) {
-    D3D9_ENTRY("CreateTexture", "%u, %u, %u, %s, %s, %s, %s, %s", width, height, levels, layer::usageFlags(usage).c_str(),
-               layer::formatName(format).c_str(), layer::poolName(pool).c_str(), layer::pointerText(texture), layer::pointerText(sharedHandle));
+    LAYER_ENTRY("CreateTexture", "%u, %u, %u, %s, %s, %s, %s, %s", width, height, levels, layer::usageFlags(usage).c_str(),
+                layer::formatName(format).c_str(), layer::poolName(pool).c_str(), layer::pointerText(texture), layer::pointerText(sharedHandle));
     if (texture == nullptr) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     makeCurrent();
@@ -24,9 +24,9 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
 HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
                                           DWORD multisampleQuality, BOOL discard, IDirect3DSurface9** surface,
                                           HANDLE* sharedHandle) {
-    D3D9_ENTRY("CreateDepthStencilSurface", "%u, %u, %s, %d, %u, %d, %s, %s", width, height,
-               layer::formatName(format).c_str(), int(multiSample), multisampleQuality, discard, layer::pointerText(surface),
-               layer::pointerText(sharedHandle));
+    LAYER_ENTRY("CreateDepthStencilSurface", "%u, %u, %s, %d, %u, %d, %s, %s", width, height,
+                layer::formatName(format).c_str(), int(multiSample), multisampleQuality, discard, layer::pointerText(surface),
+                layer::pointerText(sharedHandle));
     if (surface == nullptr) return D3DERR_INVALIDCALL;
     *surface = nullptr;
     const FormatInfo* info = findFormat(format);
@@ -41,8 +41,8 @@ HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT for
 
 HRESULT Device::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                                             IDirect3DSurface9** surface, HANDLE* sharedHandle) {
-    D3D9_ENTRY("CreateOffscreenPlainSurface", "%u, %u, %s, %s, %s, %s", width, height, layer::formatName(format).c_str(),
-               layer::poolName(pool).c_str(), layer::pointerText(surface), layer::pointerText(sharedHandle));
+    LAYER_ENTRY("CreateOffscreenPlainSurface", "%u, %u, %s, %s, %s, %s", width, height, layer::formatName(format).c_str(),
+                layer::poolName(pool).c_str(), layer::pointerText(surface), layer::pointerText(sharedHandle));
     if (surface == nullptr) return D3DERR_INVALIDCALL;
     *surface = nullptr;
     const FormatInfo* info = findFormat(format);
@@ -60,8 +60,8 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT f
 
 HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                    IDirect3DVertexBuffer9** vertexBuffer, HANDLE* sharedHandle) {
-    D3D9_ENTRY("CreateVertexBuffer", "%u, %s, %s, %s, %s, %s", length, layer::usageFlags(usage).c_str(),
-               layer::fvfFlags(fvf).c_str(), layer::poolName(pool).c_str(), layer::pointerText(vertexBuffer), layer::pointerText(sharedHandle));
+    LAYER_ENTRY("CreateVertexBuffer", "%u, %s, %s, %s, %s, %s", length, layer::usageFlags(usage).c_str(),
+                layer::fvfFlags(fvf).c_str(), layer::poolName(pool).c_str(), layer::pointerText(vertexBuffer), layer::pointerText(sharedHandle));
     if (vertexBuffer == nullptr) return D3DERR_INVALIDCALL;
     *vertexBuffer = nullptr;
     if (length == 0) return D3DERR_INVALIDCALL;
@@ -72,9 +72,9 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
 
 HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                   IDirect3DIndexBuffer9** indexBuffer, HANDLE* sharedHandle) {
-    D3D9_ENTRY("CreateIndexBuffer", "%u, %s, %s, %s, %s, %s", length, layer::usageFlags(usage).c_str(),
-               layer::formatName(format).c_str(), layer::poolName(pool).c_str(), layer::pointerText(indexBuffer),
-               layer::pointerText(sharedHandle));
+    LAYER_ENTRY("CreateIndexBuffer", "%u, %s, %s, %s, %s, %s", length, layer::usageFlags(usage).c_str(),
+                layer::formatName(format).c_str(), layer::poolName(pool).c_str(), layer::pointerText(indexBuffer),
+                layer::pointerText(sharedHandle));
     if (indexBuffer == nullptr) return D3DERR_INVALIDCALL;
     *indexBuffer = nullptr;
     if (length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) return D3DERR_INVALIDCALL;
@@ -84,7 +84,7 @@ HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3
 }
 
 HRESULT Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, IDirect3DVertexDeclaration9** declaration) {
-    D3D9_ENTRY("CreateVertexDeclaration", "%s, %s", layer::pointerText(elements), layer::pointerText(declaration));
+    LAYER_ENTRY("CreateVertexDeclaration", "%s, %s", layer::pointerText(elements), layer::pointerText(declaration));
     if (declaration == nullptr) return D3DERR_INVALIDCALL;
     *declaration = VertexDeclaration::create(*this, elements, 1);
     return *declaration != nullptr ? D3D_OK : D3DERR_INVALIDCALL;

@@ -1,5 +1,5 @@
 // Render targets, depth-stencil, back buffer, fills and read-back.
-#include "call_trace.h"
+#include <services/call_text.h>
 #include "device.h"
 #include "surface.h"
 
@@ -9,7 +9,7 @@ namespace d3d9gl {
 
 HRESULT Device::GetBackBuffer(UINT swapChain, UINT backBuffer, D3DBACKBUFFER_TYPE type,
                               IDirect3DSurface9** backBufferSurface) {
-    D3D9_ENTRY("GetBackBuffer", "%u, %u, %d, %s", swapChain, backBuffer, int(type), layer::pointerText(backBufferSurface));
+    LAYER_ENTRY("GetBackBuffer", "%u, %u, %d, %s", swapChain, backBuffer, int(type), layer::pointerText(backBufferSurface));
     if (backBufferSurface == nullptr) return D3DERR_INVALIDCALL;
     *backBufferSurface = nullptr;
     if (swapChain != 0 || backBuffer != 0 || type != D3DBACKBUFFER_TYPE_MONO) return D3DERR_INVALIDCALL;
@@ -19,7 +19,7 @@ HRESULT Device::GetBackBuffer(UINT swapChain, UINT backBuffer, D3DBACKBUFFER_TYP
 }
 
 HRESULT Device::GetRenderTarget(DWORD index, IDirect3DSurface9** renderTarget) {
-    D3D9_ENTRY("GetRenderTarget", "%u, %s", index, layer::pointerText(renderTarget));
+    LAYER_ENTRY("GetRenderTarget", "%u, %s", index, layer::pointerText(renderTarget));
     if (renderTarget == nullptr) return D3DERR_INVALIDCALL;
     *renderTarget = nullptr;
     if (index >= kRenderTargetCount) return D3DERR_INVALIDCALL;
@@ -30,7 +30,7 @@ HRESULT Device::GetRenderTarget(DWORD index, IDirect3DSurface9** renderTarget) {
 }
 
 HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9* renderTarget) {
-    D3D9_ENTRY("SetRenderTarget", "%u, %s", index, layer::pointerText(renderTarget));
+    LAYER_ENTRY("SetRenderTarget", "%u, %s", index, layer::pointerText(renderTarget));
     if (index >= kRenderTargetCount || (index == 0 && renderTarget == nullptr)) return D3DERR_INVALIDCALL;
     Surface* surface = static_cast<Surface*>(renderTarget);
     if (surface != nullptr && ((surface->usage() & D3DUSAGE_RENDERTARGET) == 0 || surface->isDepthStencil()))
@@ -43,7 +43,7 @@ HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9* renderTarget) {
 }
 
 HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** zStencilSurface) {
-    D3D9_ENTRY("GetDepthStencilSurface", "%s", layer::pointerText(zStencilSurface));
+    LAYER_ENTRY("GetDepthStencilSurface", "%s", layer::pointerText(zStencilSurface));
     if (zStencilSurface == nullptr) return D3DERR_INVALIDCALL;
     *zStencilSurface = depthStencil_;
     if (depthStencil_ == nullptr) return D3DERR_NOTFOUND;
@@ -52,7 +52,7 @@ HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** zStencilSurface) {
 }
 
 HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* newZStencil) {
-    D3D9_ENTRY("SetDepthStencilSurface", "%s", layer::pointerText(newZStencil));
+    LAYER_ENTRY("SetDepthStencilSurface", "%s", layer::pointerText(newZStencil));
     Surface* surface = static_cast<Surface*>(newZStencil);
     if (surface != nullptr && !surface->isDepthStencil()) return D3DERR_INVALIDCALL;
     makeCurrent();
@@ -62,7 +62,7 @@ HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* newZStencil) {
 }
 
 HRESULT Device::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color) {
-    D3D9_ENTRY("ColorFill", "%s, %s, 0x%08X", layer::pointerText(surface), layer::pointerText(rect), color);
+    LAYER_ENTRY("ColorFill", "%s, %s, 0x%08X", layer::pointerText(surface), layer::pointerText(rect), color);
     if (surface == nullptr) return D3DERR_INVALIDCALL;
     Image& image = static_cast<Surface*>(surface)->image();
     if (image.inSystemMemory() || image.format().depthStencil) return D3DERR_INVALIDCALL;
@@ -82,7 +82,7 @@ HRESULT Device::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR
 }
 
 HRESULT Device::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* destSurface) {
-    D3D9_ENTRY("GetRenderTargetData", "%s, %s", layer::pointerText(renderTarget), layer::pointerText(destSurface));
+    LAYER_ENTRY("GetRenderTargetData", "%s, %s", layer::pointerText(renderTarget), layer::pointerText(destSurface));
     if (renderTarget == nullptr || destSurface == nullptr || renderTarget == destSurface) return D3DERR_INVALIDCALL;
     Image& source = static_cast<Surface*>(renderTarget)->image();
     Image& dest = static_cast<Surface*>(destSurface)->image();

@@ -1,5 +1,5 @@
 // Direct3DCreate9 and IDirect3D9: the factory of devices.
-#include "call_trace.h"
+#include <services/call_text.h>
 #include "device.h"
 
 namespace d3d9gl {
@@ -9,10 +9,10 @@ class Direct3D final : public layer::ComObject<IDirect3D9> {
 public:
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
                          D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override {
-        D3D9_ENTRY("CreateDevice", "%u, %s, %s, %s, %s, %s", adapter,
-                   deviceType == D3DDEVTYPE_HAL ? "D3DDEVTYPE_HAL" : std::to_string(deviceType).c_str(),
-                   layer::pointerText(focusWindow), layer::createFlags(behaviorFlags).c_str(), layer::pointerText(parameters),
-                   layer::pointerText(device));
+        LAYER_ENTRY("CreateDevice", "%u, %s, %s, %s, %s, %s", adapter,
+                    deviceType == D3DDEVTYPE_HAL ? "D3DDEVTYPE_HAL" : std::to_string(deviceType).c_str(),
+                    layer::pointerText(focusWindow), layer::createFlags(behaviorFlags).c_str(), layer::pointerText(parameters),
+                    layer::pointerText(device));
         if (device == nullptr) return D3DERR_INVALIDCALL;
         *device = nullptr;
         if (parameters == nullptr || adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;

@@ -1,6 +1,6 @@
 #include "surface.h"
 
-#include "call_trace.h"
+#include <services/call_text.h>
 #include "device.h"
 #include "texture.h"
 
@@ -32,12 +32,12 @@ void Surface::unbind() {
 }
 
 D3DRESOURCETYPE Surface::GetType() {
-    D3D9_TRACE("GetType", "%s", "");
+    LAYER_TRACE("GetType", "%s", "");
     return D3DRTYPE_SURFACE;
 }
 
 HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
-    D3D9_ENTRY("GetDesc", "%s", layer::pointerText(desc));
+    LAYER_ENTRY("GetDesc", "%s", layer::pointerText(desc));
     if (desc == nullptr) return D3DERR_INVALIDCALL;
     describe(desc);
     return D3D_OK;
@@ -55,13 +55,13 @@ void Surface::describe(D3DSURFACE_DESC* desc) const {
 }
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
-    D3D9_ENTRY("LockRect", "%s, %s, %s", layer::pointerText(lockedRect), layer::pointerText(rect), layer::lockFlags(flags).c_str());
+    LAYER_ENTRY("LockRect", "%s, %s, %s", layer::pointerText(lockedRect), layer::pointerText(rect), layer::lockFlags(flags).c_str());
     device().makeCurrent();
     return lockImage(*image_, lockedRect, rect, flags);
 }
 
 HRESULT Surface::UnlockRect() {
-    D3D9_ENTRY("UnlockRect", "%s", "");
+    LAYER_ENTRY("UnlockRect", "%s", "");
     if (!image_->locked()) return D3DERR_INVALIDCALL;
     device().makeCurrent();
     image_->unlock();

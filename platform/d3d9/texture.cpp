@@ -1,6 +1,6 @@
 #include "texture.h"
 
-#include "call_trace.h"
+#include <services/call_text.h>
 #include "device.h"
 #include "mip_chain.h"
 #include "surface.h"
@@ -46,29 +46,29 @@ Texture::~Texture() {
 }
 
 D3DRESOURCETYPE Texture::GetType() {
-    D3D9_TRACE("GetType", "%s", "");
+    LAYER_TRACE("GetType", "%s", "");
     return D3DRTYPE_TEXTURE;
 }
 
 DWORD Texture::GetLevelCount() {
-    D3D9_TRACE("GetLevelCount", "%s", "");
+    LAYER_TRACE("GetLevelCount", "%s", "");
     return DWORD(surfaces_.size());
 }
 
 HRESULT Texture::SetAutoGenFilterType(D3DTEXTUREFILTERTYPE filterType) {
-    D3D9_ENTRY("SetAutoGenFilterType", "%s", layer::filterName(filterType).c_str());
+    LAYER_ENTRY("SetAutoGenFilterType", "%s", layer::filterName(filterType).c_str());
     if (filterType == D3DTEXF_NONE || filterType > D3DTEXF_ANISOTROPIC) return D3DERR_INVALIDCALL;
     autoGenFilter_ = filterType;
     return D3D_OK;
 }
 
 D3DTEXTUREFILTERTYPE Texture::GetAutoGenFilterType() {
-    D3D9_TRACE("GetAutoGenFilterType", "%s", "");
+    LAYER_TRACE("GetAutoGenFilterType", "%s", "");
     return autoGenFilter_;
 }
 
 void Texture::GenerateMipSubLevels() {
-    D3D9_TRACE("GenerateMipSubLevels", "%s", "");
+    LAYER_TRACE("GenerateMipSubLevels", "%s", "");
     if ((usage_ & D3DUSAGE_AUTOGENMIPMAP) == 0) return;
     mipsStale_ = true;
     device().makeCurrent();
@@ -76,14 +76,14 @@ void Texture::GenerateMipSubLevels() {
 }
 
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
-    D3D9_ENTRY("GetLevelDesc", "%u, %s", level, layer::pointerText(desc));
+    LAYER_ENTRY("GetLevelDesc", "%u, %s", level, layer::pointerText(desc));
     if (level >= surfaces_.size() || desc == nullptr) return D3DERR_INVALIDCALL;
     surfaces_[level]->describe(desc);
     return D3D_OK;
 }
 
 HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {
-    D3D9_ENTRY("GetSurfaceLevel", "%u, %s", level, layer::pointerText(surface));
+    LAYER_ENTRY("GetSurfaceLevel", "%u, %s", level, layer::pointerText(surface));
     if (surface == nullptr) return D3DERR_INVALIDCALL;
     *surface = nullptr;
     if (level >= surfaces_.size()) return D3DERR_INVALIDCALL;
@@ -93,8 +93,8 @@ HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {
 }
 
 HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
-    D3D9_ENTRY("LockRect", "%u, %s, %s, %s", level, layer::pointerText(lockedRect), layer::pointerText(rect),
-               layer::lockFlags(flags).c_str());
+    LAYER_ENTRY("LockRect", "%u, %s, %s, %s", level, layer::pointerText(lockedRect), layer::pointerText(rect),
+                layer::lockFlags(flags).c_str());
     if (level >= images_.size()) {
         if (lockedRect != nullptr) lockedRect->pBits = nullptr;
         return D3DERR_INVALIDCALL;
@@ -104,7 +104,7 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* re
 }
 
 HRESULT Texture::UnlockRect(UINT level) {
-    D3D9_ENTRY("UnlockRect", "%u", level);
+    LAYER_ENTRY("UnlockRect", "%u", level);
     if (level >= images_.size() || !images_[level]->locked()) return D3DERR_INVALIDCALL;
     device().makeCurrent();
     images_[level]->unlock();

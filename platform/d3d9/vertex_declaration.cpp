@@ -1,6 +1,6 @@
 #include "vertex_declaration.h"
 
-#include "call_trace.h"
+#include <services/call_text.h>
 #include "device.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ VertexDeclaration* VertexDeclaration::create(Device& device, const D3DVERTEXELEM
 }
 
 HRESULT VertexDeclaration::GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* numElements) {
-    D3D9_ENTRY("GetDeclaration", "%s, %s", layer::pointerText(elements), layer::pointerText(numElements));
+    LAYER_ENTRY("GetDeclaration", "%s, %s", layer::pointerText(elements), layer::pointerText(numElements));
     if (numElements == nullptr) return D3DERR_INVALIDCALL;
     *numElements = UINT(elements_.size());
     if (elements != nullptr) std::copy(elements_.begin(), elements_.end(), elements);

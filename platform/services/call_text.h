@@ -46,10 +46,21 @@ std::string fvfFlags(DWORD fvf);
 std::string createFlags(DWORD flags);
 
 inline const char* pointerText(const void* p) { return p != nullptr ? "ptr" : "NULL"; }
-inline std::string pointer(const void* p) { return pointerText(p); }
 std::string quoted(const char* text);                 // "\"name\"" or NULL
 std::string number(double value);                     // as %g
 std::string count(UINT value);                        // decimal, or D3DX_DEFAULT
 std::string floats(const float* values, UINT count);  // {1, 0, 0, 1}
 
 }  // namespace layer
+
+// The entry point of a method returning HRESULT: an injected fault is returned at once (and not
+// traced); otherwise the call is traced as "method(arguments)", the arguments printf-style.
+#define LAYER_ENTRY(method, ...)                                                                    \
+    do {                                                                                            \
+        HRESULT injected_;                                                                          \
+        if (::layer::faulted(method, [&] { return ::layer::printed(__VA_ARGS__); }, &injected_)) \
+            return injected_;                                                                       \
+    } while (false)
+
+// An entry point without a result code: traced only.
+#define LAYER_TRACE(method, ...) ::layer::traced(method, [&] { return ::layer::printed(__VA_ARGS__); })

@@ -59,8 +59,7 @@ HRESULT Effect::GetDevice(IDirect3DDevice9** device) {
 }
 
 HRESULT Effect::SetTechnique(D3DXHANDLE name) {
-    HRESULT hr;
-    if (layer::faulted("SetTechnique", [&] { return layer::quoted(name); }, &hr)) return hr;
+    LAYER_ENTRY("SetTechnique", "%s", layer::quoted(name).c_str());
     if (name == nullptr) return D3DERR_INVALIDCALL;
     for (size_t i = 0; i < model_.techniques.size(); ++i) {
         if (model_.techniques[i].name == name) {
@@ -72,13 +71,12 @@ HRESULT Effect::SetTechnique(D3DXHANDLE name) {
 }
 
 D3DXHANDLE Effect::GetCurrentTechnique() {
-    layer::traceCall("GetCurrentTechnique()");
+    LAYER_TRACE("GetCurrentTechnique", "%s", "");
     return technique(currentTechnique_).name.c_str();
 }
 
 HRESULT Effect::Begin(UINT* passes, DWORD flags) {
-    HRESULT hr;
-    if (layer::faulted("Begin", [&] { return layer::pointer(passes) + ", " + std::to_string(flags); }, &hr)) return hr;
+    LAYER_ENTRY("Begin", "%s, %u", layer::pointerText(passes), flags);
     if (begunTechnique_ >= 0) return D3DERR_INVALIDCALL;
     begunTechnique_ = currentTechnique_;
     const fx::TechniqueDecl& begun = technique(begunTechnique_);
@@ -101,8 +99,7 @@ HRESULT Effect::Begin(UINT* passes, DWORD flags) {
 }
 
 HRESULT Effect::BeginPass(UINT pass) {
-    HRESULT hr;
-    if (layer::faulted("BeginPass", [&] { return std::to_string(pass); }, &hr)) return hr;
+    LAYER_ENTRY("BeginPass", "%u", pass);
     if (begunTechnique_ < 0 || openPass_ >= 0 || pass >= technique(begunTechnique_).passes.size())
         return D3DERR_INVALIDCALL;
     for (const fx::StateAssignment& assignment : technique(begunTechnique_).passes[pass].states)
@@ -120,23 +117,20 @@ void Effect::commit() {
 }
 
 HRESULT Effect::CommitChanges() {
-    HRESULT hr;
-    if (layer::faulted("CommitChanges", [] { return std::string(); }, &hr)) return hr;
+    LAYER_ENTRY("CommitChanges", "%s", "");
     if (openPass_ >= 0) commit();
     return D3D_OK;
 }
 
 HRESULT Effect::EndPass() {
-    HRESULT hr;
-    if (layer::faulted("EndPass", [] { return std::string(); }, &hr)) return hr;
+    LAYER_ENTRY("EndPass", "%s", "");
     if (openPass_ < 0) return D3DERR_INVALIDCALL;
     openPass_ = -1;
     return D3D_OK;
 }
 
 HRESULT Effect::End() {
-    HRESULT hr;
-    if (layer::faulted("End", [] { return std::string(); }, &hr)) return hr;
+    LAYER_ENTRY("End", "%s", "");
     if (begunTechnique_ < 0) return D3DERR_INVALIDCALL;
     openPass_ = -1;
     begunTechnique_ = -1;
@@ -150,97 +144,80 @@ HRESULT Effect::End() {
 }
 
 HRESULT Effect::SetValue(D3DXHANDLE name, LPCVOID data, UINT bytes) {
-    HRESULT hr;
-    if (layer::faulted("SetValue", [&] { return layer::quoted(name) + ", " + layer::pointer(data) + ", " + std::to_string(bytes); }, &hr))
-        return hr;
+    LAYER_ENTRY("SetValue", "%s, %s, %u", layer::quoted(name).c_str(), layer::pointerText(data), bytes);
     return values_.setValue(name, data, bytes);
 }
 
 HRESULT Effect::SetBool(D3DXHANDLE name, BOOL value) {
-    HRESULT hr;
-    if (layer::faulted("SetBool", [&] { return layer::quoted(name) + ", " + std::to_string(value); }, &hr)) return hr;
+    LAYER_ENTRY("SetBool", "%s, %d", layer::quoted(name).c_str(), value);
     return values_.setBool(name, value);
 }
 
 HRESULT Effect::GetBool(D3DXHANDLE name, BOOL* value) {
-    HRESULT hr;
-    if (layer::faulted("GetBool", [&] { return layer::quoted(name); }, &hr)) return hr;
+    LAYER_ENTRY("GetBool", "%s", layer::quoted(name).c_str());
     return values_.getBool(name, value);
 }
 
 HRESULT Effect::SetInt(D3DXHANDLE name, INT value) {
-    HRESULT hr;
-    if (layer::faulted("SetInt", [&] { return layer::quoted(name) + ", " + std::to_string(value); }, &hr)) return hr;
+    LAYER_ENTRY("SetInt", "%s, %d", layer::quoted(name).c_str(), value);
     return values_.setInt(name, value);
 }
 
 HRESULT Effect::GetInt(D3DXHANDLE name, INT* value) {
-    HRESULT hr;
-    if (layer::faulted("GetInt", [&] { return layer::quoted(name); }, &hr)) return hr;
+    LAYER_ENTRY("GetInt", "%s", layer::quoted(name).c_str());
     return values_.getInt(name, value);
 }
 
 HRESULT Effect::SetFloat(D3DXHANDLE name, FLOAT value) {
-    HRESULT hr;
-    if (layer::faulted("SetFloat", [&] { return layer::quoted(name) + ", " + layer::number(value); }, &hr)) return hr;
+    LAYER_ENTRY("SetFloat", "%s, %g", layer::quoted(name).c_str(), value);
     return values_.setFloat(name, value);
 }
 
 HRESULT Effect::GetFloat(D3DXHANDLE name, FLOAT* value) {
-    HRESULT hr;
-    if (layer::faulted("GetFloat", [&] { return layer::quoted(name); }, &hr)) return hr;
+    LAYER_ENTRY("GetFloat", "%s", layer::quoted(name).c_str());
     return values_.getFloat(name, value);
 }
 
 HRESULT Effect::SetFloatArray(D3DXHANDLE name, const FLOAT* values, UINT count) {
-    HRESULT hr;
-    if (layer::faulted("SetFloatArray",
-                [&] { return layer::quoted(name) + ", " + layer::floats(values, count) + ", " + std::to_string(count); }, &hr))
-        return hr;
+    LAYER_ENTRY("SetFloatArray", "%s, %s, %u", layer::quoted(name).c_str(), layer::floats(values, count).c_str(),
+                count);
     return values_.setFloatArray(name, values, count);
 }
 
 HRESULT Effect::GetFloatArray(D3DXHANDLE name, FLOAT* values, UINT count) {
-    HRESULT hr;
-    if (layer::faulted("GetFloatArray", [&] { return layer::quoted(name) + ", " + std::to_string(count); }, &hr)) return hr;
+    LAYER_ENTRY("GetFloatArray", "%s, %u", layer::quoted(name).c_str(), count);
     return values_.getFloatArray(name, values, count);
 }
 
 HRESULT Effect::SetVector(D3DXHANDLE name, const D3DXVECTOR4* vector) {
-    HRESULT hr;
-    if (layer::faulted("SetVector", [&] { return layer::quoted(name) + ", " + (vector ? layer::floats(&vector->x, 4) : "NULL"); }, &hr))
-        return hr;
+    LAYER_ENTRY("SetVector", "%s, %s", layer::quoted(name).c_str(),
+                layer::floats(vector ? &vector->x : nullptr, 4).c_str());
     return values_.setVector(name, vector);
 }
 
 HRESULT Effect::GetVector(D3DXHANDLE name, D3DXVECTOR4* vector) {
-    HRESULT hr;
-    if (layer::faulted("GetVector", [&] { return layer::quoted(name); }, &hr)) return hr;
+    LAYER_ENTRY("GetVector", "%s", layer::quoted(name).c_str());
     return values_.getVector(name, vector);
 }
 
 HRESULT Effect::SetMatrix(D3DXHANDLE name, const D3DXMATRIX* matrix) {
-    HRESULT hr;
-    if (layer::faulted("SetMatrix", [&] { return layer::quoted(name) + ", " + layer::floats(matrix ? &matrix->_11 : nullptr, 16); }, &hr))
-        return hr;
+    LAYER_ENTRY("SetMatrix", "%s, %s", layer::quoted(name).c_str(),
+                layer::floats(matrix ? &matrix->_11 : nullptr, 16).c_str());
     return values_.setMatrix(name, matrix);
 }
 
 HRESULT Effect::GetMatrix(D3DXHANDLE name, D3DXMATRIX* matrix) {
-    HRESULT hr;
-    if (layer::faulted("GetMatrix", [&] { return layer::quoted(name); }, &hr)) return hr;
+    LAYER_ENTRY("GetMatrix", "%s", layer::quoted(name).c_str());
     return values_.getMatrix(name, matrix);
 }
 
 HRESULT Effect::SetTexture(D3DXHANDLE name, IDirect3DBaseTexture9* texture) {
-    HRESULT hr;
-    if (layer::faulted("SetTexture", [&] { return layer::quoted(name) + ", " + layer::pointer(texture); }, &hr)) return hr;
+    LAYER_ENTRY("SetTexture", "%s, %s", layer::quoted(name).c_str(), layer::pointerText(texture));
     return values_.setTexture(name, texture);
 }
 
 HRESULT Effect::GetTexture(D3DXHANDLE name, IDirect3DBaseTexture9** texture) {
-    HRESULT hr;
-    if (layer::faulted("GetTexture", [&] { return layer::quoted(name); }, &hr)) return hr;
+    LAYER_ENTRY("GetTexture", "%s", layer::quoted(name).c_str());
     return values_.getTexture(name, texture);
 }
 

@@ -28,21 +28,17 @@ HRESULT compile(IDirect3DDevice9* device, const std::string& bytes, const std::s
     return D3D_OK;
 }
 
-// The checks every entry point makes first; false with *result set when the call ends there.
-template <typename Arguments>
-bool rejected(const char* method, Arguments arguments, IDirect3DDevice9* device, LPD3DXEFFECT* effect,
-              LPD3DXBUFFER* errors, HRESULT* result) {
+// Every entry point empties its outputs first, whatever the call's outcome.
+void clearOutputs(LPD3DXEFFECT* effect, LPD3DXBUFFER* errors) {
     if (errors != nullptr) *errors = nullptr;
     if (effect != nullptr) *effect = nullptr;
-    if (layer::faulted(method, arguments, result)) return true;
-    *result = D3DERR_INVALIDCALL;
-    return device == nullptr || effect == nullptr;
 }
 
 HRESULT fromFile(const char* method, const std::string& path, IDirect3DDevice9* device, LPD3DXEFFECT* effect,
                  LPD3DXBUFFER* errors) {
-    HRESULT result;
-    if (rejected(method, [&] { return layer::quoted(path.c_str()); }, device, effect, errors, &result)) return result;
+    clearOutputs(effect, errors);
+    LAYER_ENTRY(method, "%s", layer::quoted(path.c_str()).c_str());
+    if (device == nullptr || effect == nullptr) return D3DERR_INVALIDCALL;
     std::string bytes;
     if (path.empty() || !d3dx::readFile(path, d3dx::kEffectFile, &bytes)) return D3DERR_NOTFOUND;
     return compile(device, bytes, path, effect, errors);
@@ -53,11 +49,9 @@ HRESULT fromFile(const char* method, const std::string& path, IDirect3DDevice9* 
 HRESULT WINAPI D3DXCreateEffect(IDirect3DDevice9* device, LPCVOID srcData, UINT srcDataLen,
                                 const D3DXMACRO* /*defines*/, LPD3DXINCLUDE /*include*/, DWORD /*flags*/,
                                 LPD3DXEFFECTPOOL /*pool*/, LPD3DXEFFECT* effect, LPD3DXBUFFER* compilationErrors) {
-    HRESULT result;
-    if (rejected("D3DXCreateEffect", [&] { return layer::pointer(srcData) + ", " + std::to_string(srcDataLen); },
-                 device, effect, compilationErrors, &result))
-        return result;
-    if (srcData == nullptr || srcDataLen == 0) return D3DERR_INVALIDCALL;
+    clearOutputs(effect, compilationErrors);
+    LAYER_ENTRY("D3DXCreateEffect", "%s, %u", layer::pointerText(srcData), srcDataLen);
+    if (device == nullptr || effect == nullptr || srcData == nullptr || srcDataLen == 0) return D3DERR_INVALIDCALL;
     const std::string bytes(static_cast<const char*>(srcData), srcDataLen);
     return compile(device, bytes, kMemoryName, effect, compilationErrors);
 }

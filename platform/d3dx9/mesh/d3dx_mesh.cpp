@@ -93,8 +93,7 @@ void Mesh::findFaceRuns() {
 }
 
 HRESULT Mesh::DrawSubset(DWORD attribId) {
-    HRESULT injected;
-    if (layer::faulted("DrawSubset", [&] { return std::to_string(attribId); }, &injected)) return injected;
+    LAYER_ENTRY("DrawSubset", "%u", attribId);
     HRESULT hr = D3D_OK;
     if (fvf_ != 0) {
         hr = device_->SetFVF(fvf_);
@@ -132,10 +131,7 @@ HRESULT Mesh::GetDevice(IDirect3DDevice9** device) {
 
 HRESULT Mesh::CloneMesh(DWORD options, const D3DVERTEXELEMENT9* declaration, IDirect3DDevice9* device,
                         ID3DXMesh** cloneMesh) {
-    HRESULT injected;
-    if (layer::faulted("CloneMesh", [&] { return std::to_string(options) + ", " + layer::pointer(declaration) + ", " + layer::pointer(device); },
-                &injected))
-        return injected;
+    LAYER_ENTRY("CloneMesh", "%u, %s, %s", options, layer::pointerText(declaration), layer::pointerText(device));
     if (cloneMesh == nullptr) return D3DERR_INVALIDCALL;
     *cloneMesh = nullptr;
     if (declaration == nullptr || !withinDeclarationLength(declaration)) return D3DERR_INVALIDCALL;

@@ -8,10 +8,7 @@ HRESULT WINAPI D3DXLoadMeshFromXW(LPCWSTR fileName, DWORD options, IDirect3DDevi
                                   LPD3DXBUFFER* adjacency, LPD3DXBUFFER* materials, LPD3DXBUFFER* effectInstances,
                                   DWORD* numMaterials, LPD3DXMESH* mesh) {
     const std::string path = d3dx::localPath(fileName);
-    HRESULT injected;
-    if (layer::faulted("D3DXLoadMeshFromXW", [&] { return layer::quoted(path.c_str()) + ", " + std::to_string(options); },
-                      &injected))
-        return injected;
+    LAYER_ENTRY("D3DXLoadMeshFromXW", "%s, %u", layer::quoted(path.c_str()).c_str(), options);
     // Adjacency, materials and effect instances are not produced.
     for (LPD3DXBUFFER* unused : {adjacency, materials, effectInstances})
         if (unused != nullptr) *unused = nullptr;

@@ -23,8 +23,9 @@ UINT sizeFor(UINT requested, int imageSize) {
 
 // The trace text of the texture description both entry points take.
 std::string textureArguments(UINT width, UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool) {
-    return layer::count(width) + ", " + layer::count(height) + ", " + layer::count(mipLevels) + ", " +
-           layer::usageFlags(usage) + ", " + layer::formatName(format) + ", " + layer::poolName(pool);
+    return layer::printed("%s, %s, %s, %s, %s, %s", layer::count(width).c_str(), layer::count(height).c_str(),
+                          layer::count(mipLevels).c_str(), layer::usageFlags(usage).c_str(),
+                          layer::formatName(format).c_str(), layer::poolName(pool).c_str());
 }
 
 // Level 0 scaled to the texture, then one halving per level. Each level is written whole, so
@@ -56,11 +57,7 @@ void reportUndecodable(const void* bytes, size_t size, const std::string& reason
 
 HRESULT WINAPI D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT mipLevels, DWORD usage,
                                  D3DFORMAT format, D3DPOOL pool, LPDIRECT3DTEXTURE9* texture) {
-    HRESULT injected;
-    if (layer::faulted(
-            "D3DXCreateTexture", [&] { return textureArguments(width, height, mipLevels, usage, format, pool); },
-            &injected))
-        return injected;
+    LAYER_ENTRY("D3DXCreateTexture", "%s", textureArguments(width, height, mipLevels, usage, format, pool).c_str());
     if (texture == nullptr) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     if (device == nullptr) return D3DERR_INVALIDCALL;
@@ -73,14 +70,8 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPC
                                                    DWORD /*mipFilter*/, D3DCOLOR /*colorKey*/,
                                                    D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* /*palette*/,
                                                    LPDIRECT3DTEXTURE9* texture) {
-    HRESULT injected;
-    if (layer::faulted("D3DXCreateTextureFromFileInMemoryEx",
-                      [&] {
-                          return layer::pointer(srcData) + ", " + std::to_string(srcDataSize) + ", " +
-                                 textureArguments(width, height, mipLevels, usage, format, pool);
-                      },
-                      &injected))
-        return injected;
+    LAYER_ENTRY("D3DXCreateTextureFromFileInMemoryEx", "%s, %u, %s", layer::pointerText(srcData), srcDataSize,
+                textureArguments(width, height, mipLevels, usage, format, pool).c_str());
     if (texture == nullptr) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     if (device == nullptr) return D3DERR_INVALIDCALL;

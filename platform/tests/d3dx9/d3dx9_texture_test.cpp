@@ -1,8 +1,8 @@
 // Texture loading from PNG and JPEG bytes, and the image steps behind it.
 #include "d3dx9_test_support.h"
 
+#include <d3d9/mip_chain.h>
 #include <epoxy/gl.h>
-#include <mip_chain.h>
 #include <texture/image.h>
 #include <texture/image_structure.h>
 #include <trace_capture.h>

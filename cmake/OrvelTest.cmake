@@ -1,0 +1,45 @@
+# Helper: a GoogleTest executable registered with CTest; DEPENDS names targets that make its data.
+# EFFECTS (names in orvel/shader) or DEMO_DATA give the test a working folder of its own in the
+# build tree, <name>_run, whose data/ holds those effects compiled or is the demo's run folder's
+# data/ (so the test's log stays apart from the demo's).
+function(orvel_add_test name)
+  cmake_parse_arguments(T "DEMO_DATA" "WORKING_DIRECTORY" "SOURCES;LIBS;DEPENDS;EFFECTS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  if(T_EFFECTS OR T_DEMO_DATA)
+    set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}_run)
+    file(MAKE_DIRECTORY ${T_WORKING_DIRECTORY})
+  endif()
+  if(T_EFFECTS)
+    list(TRANSFORM T_EFFECTS PREPEND ${CMAKE_SOURCE_DIR}/orvel/shader/)
+    list(TRANSFORM T_EFFECTS APPEND .fx)
+    orvel_compile_effects(TARGET ${name}_effects SOURCES ${T_EFFECTS} OUTPUT_DIR ${T_WORKING_DIRECTORY}/data)
+    list(APPEND T_DEPENDS ${name}_effects)
+  endif()
+  if(T_DEMO_DATA)
+    file(CREATE_LINK ${VELMORA_RUN_DIR}/data ${T_WORKING_DIRECTORY}/data SYMBOLIC)
+    list(APPEND T_DEPENDS orvel_effects)
+  endif()
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
+  if(NOT T_WORKING_DIRECTORY)
+    set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
+                       DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# Helper for a tests folder: each test group is a folder in it with its own CMakeLists.txt. A group
+# file left beside the folders would be skipped: say so rather than drop its tests.
+function(orvel_add_test_groups)
+  file(GLOB group_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(group_list ${group_lists})
+    get_filename_component(group ${group_list} DIRECTORY)
+    add_subdirectory(${group})
+  endforeach()
+  file(GLOB strays CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  if(strays)
+    message(FATAL_ERROR "Test groups live in folders of their own (<group>/CMakeLists.txt): ${strays}")
+  endif()
+endfunction()
