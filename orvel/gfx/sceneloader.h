@@ -60,8 +60,10 @@ private:
     void convertMeshes(const char* name, bool merge, bool recalculateNormals, const Matrix& transform);
     void convertMesh(const aiMesh& source, const char* name, bool merge, bool recalculateNormals,
                      const Matrix& transform);
-    void convertMaterials();
-    Material* convertMaterial(const aiMaterial* source);
+    class TextureLoads;
+    // `name` names the file in reports.
+    void convertMaterials(const char* name);
+    Material* convertMaterial(const aiMaterial* source, TextureLoads& textures);
 };
 
 }  // namespace orvel
