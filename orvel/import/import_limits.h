@@ -16,8 +16,9 @@ namespace orvel::importlimits {
 // The helper's program file, looked for in the folder of the running program.
 inline constexpr const char* kHelperName = "orvel_import";
 
-// Address space of the helper (its libraries take about 100 MiB of it). Under AddressSanitizer,
-// whose shadow memory needs terabytes of address space, the same figure bounds its resident size.
+// Address space of the helper; the demo's models import within 32 MiB of it. Under
+// AddressSanitizer, whose shadow memory needs terabytes of address space, the same figure bounds
+// the helper's resident size instead.
 inline constexpr std::size_t kMemoryBytes = std::size_t(1) << 30;
 // Processor time of the helper; the kernel stops it beyond this.
 inline constexpr unsigned kCpuSeconds = 5;
