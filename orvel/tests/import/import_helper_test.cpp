@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using orvel::importIsolated;
@@ -61,6 +62,13 @@ std::string fixture(const std::string& name, const std::string& text) {
     return folder + name;
 }
 
+std::string namedPipe(const std::string& name) {
+    const std::string path = fixture(name, "");
+    std::filesystem::remove(path);
+    mkfifo(path.c_str(), 0600);
+    return path;
+}
+
 }  // namespace
 
 TEST(ImportHelper, GivesTheSceneOfAnImportInThisProcess) {
@@ -101,6 +109,16 @@ TEST(ImportHelper, RefusesWhatTheImporterRefuses) {
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
         EXPECT_EQ(Scene(aiImportFile(path.c_str(), 0)), nullptr);
+        EXPECT_EQ(Scene(importIsolated(path)), nullptr);
+    }
+}
+
+// The importer would wait on the pipe for a writer that never comes.
+TEST(ImportHelper, RefusesWhatIsNotARegularFile) {
+    const std::string pipe = namedPipe("pipe.obj");
+    const std::string folder = std::filesystem::path(pipe).parent_path();
+    for (const std::string& path : {pipe, folder}) {
+        SCOPED_TRACE(path);
         EXPECT_EQ(Scene(importIsolated(path)), nullptr);
     }
 }
