@@ -24,8 +24,10 @@ inline constexpr std::size_t kMemoryBytes = std::size_t(1) << 30;
 inline constexpr unsigned kCpuSeconds = 5;
 // Time from start to exit, as the loader counts it; the loader kills a helper that takes longer.
 inline constexpr int kWallMilliseconds = 10000;
-// The largest imported scene the loader reads back.
-inline constexpr std::size_t kMaxSceneBytes = std::size_t(512) << 20;
+// The largest imported scene the loader reads back, as large as the largest .x file the layer
+// reads. A few bytes of model can make a scene this large (an OFF header claiming a million
+// vertices gives 12 MB); reading it back holds about three times its size at the peak.
+inline constexpr std::size_t kMaxSceneBytes = std::size_t(256) << 20;
 
 #if ORVEL_ADDRESS_SANITIZER
 inline constexpr bool kAddressSanitizer = true;

@@ -92,6 +92,8 @@ SEEDS = {
     "crash_deep_nodes.dae": COLLADA % ("<node>" * DEPTH + "</node>" * DEPTH),
     "crash_deep_nodes.gltf": gltf([{"children": [i + 1]} for i in range(DEPTH)] + [{}]),
     "crash_face_index_past_vertices.ase": ASE_TRIANGLE % 100000000,
+    # Sixteen bytes that make a 12 MB scene, within every limit.
+    "amplified_vertices.off": "OFF\n1000000 1 0\n",
     # Headers claiming 3e8 elements in a few bytes: the helper's memory limit refuses them.
     "bomb_faces.off": "OFF\n3 300000000 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
     "bomb_vertices.ply": PLY.replace("element vertex 3", "element vertex 300000000"),
