@@ -291,6 +291,19 @@ TEST_F(LoaderImport, MalformedXFilesNeverReachTheImporter) {
     }
 }
 
+TEST_F(LoaderImport, AFileThatCrashesTheImporterIsRefusedAsAnyOther) {
+    const std::string path = std::string(SCENE_CORPUS_DIR) + "/crash_deep_objects.ac";
+    SceneLoader loader;
+    INode* root = nullptr;
+    const auto output = outputOf([&] { root = loader.Load(path.c_str(), false, false, Matrix()); });
+    EXPECT_EQ(root, nullptr);
+    // The line's own "\n" ends it with an empty one.
+    EXPECT_EQ(output.messages(),
+              (std::vector<std::string>{"SceneLoader::Load", "start load", "file " + path + " sucks", ""}));
+    EXPECT_EQ(output.errors, "");
+    EXPECT_EQ(loader.importedScene, nullptr);
+}
+
 TEST_F(LoaderImport, BackslashesSeparateFolders) {
     std::string path = fixture("loader_two.x", kTwoMeshesX);
     path[path.rfind('/')] = '\\';
