@@ -20,7 +20,7 @@ INode* SceneLoader::Load(const char* fileName, bool merge, bool recalculateNorma
     }
     ORVEL_LOG("load %s. %i meshes and shit\n", fileName, static_cast<int>(importedScene->mNumMeshes));
     convertMeshes(fileName, merge, recalculateNormals, transform);
-    convertMaterials();
+    convertMaterials(fileName);
     ORVEL_LOG("END load");
     return buildNodes();
 }
@@ -40,7 +40,7 @@ void SceneLoader::convertScene(const aiScene* scene, const char* name, bool merg
     importedScene = scene;
     clearLists();
     convertMeshes(name, merge, recalculateNormals, transform);
-    convertMaterials();
+    convertMaterials(name);
 }
 
 INode* SceneLoader::buildNodes() {

@@ -53,15 +53,17 @@ public:
     bool diffuseAsNormalMap = false;
 
 private:
-    // aiImportFile on the name with '\\' as a folder separator; null without importing for a
-    // .x file that is not well formed.
+    // aiImportFile on the name with '\\' as a folder separator, run in the import helper; null
+    // without importing for a .x file that is not well formed, and when the helper fails.
     const aiScene* importFile(const char* fileName);
     void clearLists();
     void convertMeshes(const char* name, bool merge, bool recalculateNormals, const Matrix& transform);
     void convertMesh(const aiMesh& source, const char* name, bool merge, bool recalculateNormals,
                      const Matrix& transform);
-    void convertMaterials();
-    Material* convertMaterial(const aiMaterial* source);
+    class TextureLoads;
+    // `name` names the file in reports.
+    void convertMaterials(const char* name);
+    Material* convertMaterial(const aiMaterial* source, TextureLoads& textures);
 };
 
 }  // namespace orvel

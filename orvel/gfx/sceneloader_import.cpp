@@ -1,11 +1,11 @@
-// Opening a model file: '\\' separates folders, and a .x file goes to the importer only once
-// the platform's own .x reader has found it well formed.
+// Opening a model file: '\\' separates folders, a .x file goes to the importer only once the
+// platform's own .x reader has found it well formed, and the importer runs in a helper process.
 #include "gfx/sceneloader.h"
 
 #include <layer/xfile.h>
 #include <wincrt.h>
 
-#include <assimp/cimport.h>
+#include <isolated_import.h>
 
 #include <algorithm>
 #include <cstring>
@@ -32,7 +32,7 @@ const aiScene* SceneLoader::importFile(const char* fileName) {
     std::string path = fileName != nullptr ? fileName : "";
     std::replace(path.begin(), path.end(), '\\', '/');
     if (isXFile(path) && FAILED(layer::checkXFile(path.c_str()))) return nullptr;
-    return aiImportFile(path.c_str(), 0);
+    return importIsolated(path);
 }
 
 }  // namespace orvel

@@ -8,6 +8,9 @@
 
 #include <assimp/material.h>
 #include <assimp/scene.h>
+#include <layer/report.h>
+
+#include <string>
 
 namespace orvel {
 
@@ -21,21 +24,44 @@ aiString texturePath(const aiMaterial* material, aiTextureType type, unsigned in
     return path;
 }
 
-// Every reference loads a texture object of its own.
-Texture* loadTexture(const aiString& path) {
-    FileName name(path.C_Str());
-    return ResourceHandler::get()->loadTexture(name);
-}
+// A file's materials load at most this many textures.
+constexpr unsigned kMaxTextureLoads = 64;
 
 }  // namespace
 
-void SceneLoader::convertMaterials() {
+// The texture loads of one file's materials: every reference loads a texture object of its own,
+// up to the limit; the references beyond it load nothing and are reported once.
+class SceneLoader::TextureLoads {
+public:
+    explicit TextureLoads(const char* fileName) : fileName_(fileName != nullptr ? fileName : "") {}
+
+    Texture* load(const aiString& path) {
+        if (loaded_ < kMaxTextureLoads) {
+            ++loaded_;
+            FileName name(path.C_Str());
+            return ResourceHandler::get()->loadTexture(name);
+        }
+        if (!reported_)
+            layer::report("model \"%s\": more than %u texture references; the rest are not loaded",
+                          fileName_.c_str(), kMaxTextureLoads);
+        reported_ = true;
+        return nullptr;
+    }
+
+private:
+    std::string fileName_;
+    unsigned loaded_ = 0;
+    bool reported_ = false;
+};
+
+void SceneLoader::convertMaterials(const char* name) {
+    TextureLoads textures(name);
     for (unsigned int i = 0; i < importedScene->mNumMaterials; ++i) {
-        materials.push_back(convertMaterial(importedScene->mMaterials[i]));
+        materials.push_back(convertMaterial(importedScene->mMaterials[i], textures));
     }
 }
 
-Material* SceneLoader::convertMaterial(const aiMaterial* source) {
+Material* SceneLoader::convertMaterial(const aiMaterial* source, TextureLoads& textures) {
     Material* material = new Material();
 
     // The colour carries over from one read to the next.
@@ -53,7 +79,7 @@ Material* SceneLoader::convertMaterial(const aiMaterial* source) {
     const aiString diffuse = texturePath(source, aiTextureType_DIFFUSE, 0);
     if (diffuse.length > 0) {
         ORVEL_LOG("Diffuse texture \"%s\" loaded.", diffuse.C_Str());
-        Texture* texture = loadTexture(diffuse);
+        Texture* texture = textures.load(diffuse);
         material->setDiffuseTexture(texture);
         if (diffuseAsNormalMap) {
             ORVEL_LOG("Using it as a normal map as well.");
@@ -70,7 +96,7 @@ Material* SceneLoader::convertMaterial(const aiMaterial* source) {
     const aiString normals = texturePath(source, aiTextureType_NORMALS, 0);
     if (normals.length > 0) {
         ORVEL_LOG("Normals found at \"%s\".", normals.C_Str());
-        material->setNormalMap(loadTexture(normals));
+        material->setNormalMap(textures.load(normals));
     }
 
     const aiString height = texturePath(source, aiTextureType_HEIGHT, 0);

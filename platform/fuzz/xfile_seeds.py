@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """Writes the hand-made seeds of corpus/xfile/: small well-formed .x files in text and binary
-form, and the damaged kinds the reader must refuse cleanly (truncation, garbage after a valid
-header, counts larger than the file, an index equal to its array's length, deep nesting).
+form, compressed ones, and the damaged kinds the reader must refuse cleanly (truncation, garbage
+after a valid header, counts larger than the file, an index equal to its array's length, deep
+nesting, names over 255 bytes, damaged compressed blocks), and a file of 300 texture references.
 Crashers the fuzzer finds are minimised and added beside them."""
 import os
 import random
 import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data"))
+from d3dx9_make_compressed_x import compress_x  # noqa: E402
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "xfile")
 NAME, STRING, INTEGER, GUID, INTEGER_LIST, FLOAT_LIST, OBRACE, CBRACE, SEMICOLON = 1, 2, 3, 5, 6, 7, 10, 11, 20
@@ -86,7 +91,27 @@ TEMPLATE_DECLARATION = [(TEMPLATE, None), (NAME, "Mesh"), (OBRACE, None), (GUID,
 write("bin_template.x", binary(TEMPLATE_DECLARATION + binary_triangle()))
 write("bin_triangle_doubles.x", binary(binary_triangle(), doubles=True))
 write("bin_truncated.x", binary(binary_triangle())[:61])
-write("tzip_refused.x", "xof 0303tzip0032" + TEXT_TRIANGLE[16:])
+write("tzip_without_blocks.x", "xof 0303tzip0032" + TEXT_TRIANGLE[16:])
+# Compressed: valid in small blocks (each on the previous one's dictionary), and damaged.
+tzip_frames = compress_x(TEXT_FRAMES.encode(), block=256)
+write("tzip_frames.x", tzip_frames)
+write("bzip_triangle.x", compress_x(binary(binary_triangle())))
+write("tzip_cut.x", tzip_frames[:-9])
+write("tzip_whole_size_too_large.x", tzip_frames[:16] + struct.pack("<I", len(TEXT_FRAMES) + 1) + tzip_frames[20:])
+write("tzip_block_size_too_small.x", tzip_frames[:20] + struct.pack("<H", 255) + tzip_frames[22:])
+write("tzip_bomb_claim.x", tzip_frames[:16] + struct.pack("<I", 0xFFFFFFFF) + tzip_frames[20:])
+# Names at and beyond the 255-byte limit: frame, material and texture file names.
+write("text_name_255.x", TEXT_FRAMES.replace("Frame Child", "Frame " + "c" * 255))
+write("text_frame_name_1200.x", TEXT_FRAMES.replace("Frame Child", "Frame " + "c" * 1200))
+write("text_texture_name_256.x", TEXT_FRAMES.replace("red.png", "r" * 252 + ".png"))
+write("bin_material_name_256.x", binary([(NAME, "Material"), (NAME, "m" * 256), (OBRACE, None),
+                                         (FLOAT_LIST, [1, 0, 0, 1, 8, 1, 1, 1, 0, 0, 0]), (CBRACE, None)]
+                                        + binary_triangle()))
+# Many material references to one texture.
+MANY_MATERIALS = "".join(' Material { 1;1;1;1;; 1; 0;0;0;; 0;0;0;; TextureFilename { "red.png"; } }\n'
+                         for _ in range(300))
+write("text_300_texture_references.x", "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
+      " MeshMaterialList { 300; 1; 0;;\n" + MANY_MATERIALS + " } }\n")
 garbage = random.Random(141)
 write("garbage_141.x", b"xof 0303bin 0032" + bytes(garbage.randrange(256) for _ in range(125)))
 write("text_huge_counts.x", "xof 0303txt 0032\nMesh { 4294967295; 1;2;3;; 1; 3;0,0,0;; }\n")

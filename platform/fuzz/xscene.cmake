@@ -2,5 +2,5 @@
 find_package(assimp REQUIRED)
 orvel_add_fuzz_target(xscene
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/xscene_fuzz.cpp ${x_reader_sources} ${x_reader_dir}/x_check.cpp
-  LIBS platform_headers platform_services assimp::assimp
+  LIBS platform_headers platform_services ZLIB::ZLIB assimp::assimp
   INCLUDES ${x_reader_dir})

@@ -9,6 +9,7 @@
 #include "gfx/sceneloader.h"
 #include "gfx/texture.h"
 
+#include <assimp/scene.h>
 #include <layer/d3d9_testing.h>
 #include <read_back.h>
 
@@ -274,7 +275,10 @@ TEST_F(LoaderImport, MalformedXFilesNeverReachTheImporter) {
         "loader_two_lists.x", "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
                               " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 1; 0;0;0;; 0;0;0;; } }\n"
                               " MeshMaterialList { 1; 1; 0;; } }\n");
-    for (const std::string& path : {pastTheEnd, cut, noMaterials, twoLists}) {
+    // A frame name far longer than names may be.
+    const std::string longName = fixture("loader_long_name.x", "xof 0303txt 0032\nFrame " + std::string(1200, 'f') +
+                                                                   " {\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } }\n");
+    for (const std::string& path : {pastTheEnd, cut, noMaterials, twoLists, longName}) {
         SCOPED_TRACE(path);
         SceneLoader loader;
         INode* root = nullptr;
@@ -287,6 +291,19 @@ TEST_F(LoaderImport, MalformedXFilesNeverReachTheImporter) {
     }
 }
 
+TEST_F(LoaderImport, AFileThatCrashesTheImporterIsRefusedAsAnyOther) {
+    const std::string path = std::string(SCENE_CORPUS_DIR) + "/crash_deep_objects.ac";
+    SceneLoader loader;
+    INode* root = nullptr;
+    const auto output = outputOf([&] { root = loader.Load(path.c_str(), false, false, Matrix()); });
+    EXPECT_EQ(root, nullptr);
+    // The line's own "\n" ends it with an empty one.
+    EXPECT_EQ(output.messages(),
+              (std::vector<std::string>{"SceneLoader::Load", "start load", "file " + path + " sucks", ""}));
+    EXPECT_EQ(output.errors, "");
+    EXPECT_EQ(loader.importedScene, nullptr);
+}
+
 TEST_F(LoaderImport, BackslashesSeparateFolders) {
     std::string path = fixture("loader_two.x", kTwoMeshesX);
     path[path.rfind('/')] = '\\';
@@ -296,4 +313,45 @@ TEST_F(LoaderImport, BackslashesSeparateFolders) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getChildCount(), 2);
     EXPECT_TRUE(output.logged("load " + path + ". 2 meshes and shit"));
+}
+
+TEST_F(LoaderImport, CompressedXFilesImportAsTheirOriginals) {
+    SceneLoader loader;
+    const aiScene* original = loader.importOnly((std::string(LOADER_DATA_DIR) + "/donut.x").c_str());
+    const aiScene* inflated = loader.importOnly((std::string(LAYER_TEST_DATA) + "/d3dx9_donut_tzip.x").c_str());
+    ASSERT_NE(original, nullptr);
+    ASSERT_NE(inflated, nullptr);
+    ASSERT_EQ(inflated->mNumMeshes, original->mNumMeshes);
+    for (unsigned m = 0; m < original->mNumMeshes; ++m) {
+        const aiMesh& a = *original->mMeshes[m];
+        const aiMesh& b = *inflated->mMeshes[m];
+        ASSERT_EQ(b.mNumVertices, a.mNumVertices);
+        ASSERT_EQ(b.mNumFaces, a.mNumFaces);
+        EXPECT_EQ(std::memcmp(b.mVertices, a.mVertices, a.mNumVertices * sizeof(aiVector3D)), 0);
+        for (unsigned f = 0; f < a.mNumFaces; ++f)
+            ASSERT_EQ(std::vector<unsigned>(b.mFaces[f].mIndices, b.mFaces[f].mIndices + b.mFaces[f].mNumIndices),
+                      std::vector<unsigned>(a.mFaces[f].mIndices, a.mFaces[f].mIndices + a.mFaces[f].mNumIndices));
+    }
+}
+
+TEST_F(LoaderImport, TexturesBeyondSixtyFourPerFileAreReportedAndNotLoaded) {
+    std::string materials;
+    for (int i = 0; i < 70; ++i)
+        materials += " Material { 1;1;1;1;; 1; 0;0;0;; 0;0;0;; TextureFilename { \"loader_missing.png\"; } }\n";
+    const std::string path = fixture("loader_many_textures.x",
+                                     "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
+                                     " MeshMaterialList { 70; 1; 0;;\n" + materials + " } }\n");
+    SceneLoader loader;
+    INode* root = nullptr;
+    const auto output = outputOf([&] { root = loader.Load(path.c_str(), false, false, Matrix()); });
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(loader.materials.size(), 70u);
+    for (size_t i = 0; i < loader.materials.size(); ++i)
+        EXPECT_EQ(loader.materials[i]->diffuseTexture != nullptr, i < 64) << "material " << i;
+    const std::string report =
+        "model \"" + path + "\": more than 64 texture references; the rest are not loaded\n";
+    const size_t first = output.errors.find(report);
+    EXPECT_NE(first, std::string::npos) << output.errors;
+    EXPECT_EQ(output.errors.find(report, first + 1), std::string::npos);  // once
+    EXPECT_EQ(output.count("Log:\tDiffuse texture \"loader_missing.png\" loaded."), 70);
 }

@@ -3,6 +3,7 @@
 #include <services/call_text.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace d3dx {
@@ -30,9 +31,12 @@ void release(Buffer*& object) {
 }  // namespace
 
 HRESULT Mesh::create(IDirect3DDevice9* device, DWORD options, const Declaration& declaration,
-                     const uint8_t* vertices, UINT vertexCount, const std::vector<uint32_t>& indices,
+                     const std::vector<uint8_t>& vertices, const std::vector<uint32_t>& indices,
                      const std::vector<DWORD>& attributes, ID3DXMesh** mesh) {
     *mesh = nullptr;
+    const UINT stride = vertexSize(declaration);
+    if (stride == 0 || vertices.size() % stride != 0 || vertices.size() > UINT_MAX) return D3DERR_INVALIDCALL;
+    const UINT vertexCount = UINT(vertices.size() / stride);
     const bool wide = (options & D3DXMESH_32BIT) != 0;
     if (!wide && vertexCount > 0x10000) return D3DXERR_INVALIDDATA;
     Mesh* made = new Mesh();
@@ -41,12 +45,12 @@ HRESULT Mesh::create(IDirect3DDevice9* device, DWORD options, const Declaration&
     made->options_ = options;
     made->declaration_ = declaration;
     made->fvf_ = fvfFromDeclaration(declaration);
-    made->stride_ = vertexSize(declaration);
+    made->stride_ = stride;
     made->vertexCount_ = vertexCount;
     made->attributes_ = attributes;
     made->findFaceRuns();
 
-    const UINT vertexBytes = made->stride_ * vertexCount;
+    const UINT vertexBytes = UINT(vertices.size());
     const UINT indexBytes = UINT(indices.size()) * (wide ? 4 : 2);
     HRESULT hr = device->CreateVertexBuffer(vertexBytes, 0, made->fvf_, poolFor(options), &made->vertexBuffer_,
                                             nullptr);
@@ -55,7 +59,7 @@ HRESULT Mesh::create(IDirect3DDevice9* device, DWORD options, const Declaration&
                                        &made->indexBuffer_, nullptr);
     void* data = nullptr;
     if (SUCCEEDED(hr) && SUCCEEDED(hr = made->vertexBuffer_->Lock(0, 0, &data, 0))) {
-        std::memcpy(data, vertices, vertexBytes);
+        std::memcpy(data, vertices.data(), vertexBytes);
         made->vertexBuffer_->Unlock();
     }
     if (SUCCEEDED(hr) && SUCCEEDED(hr = made->indexBuffer_->Lock(0, 0, &data, 0))) {
@@ -156,7 +160,7 @@ HRESULT Mesh::CloneMesh(DWORD options, const D3DVERTEXELEMENT9* declaration, IDi
         std::copy(narrow, narrow + indices.size(), indices.begin());
     }
     indexBuffer_->Unlock();
-    return create(device, options, to, converted.data(), vertexCount_, indices, attributes_, cloneMesh);
+    return create(device, options, to, converted, indices, attributes_, cloneMesh);
 }
 
 HRESULT Mesh::GetVertexBuffer(IDirect3DVertexBuffer9** vertexBuffer) {

@@ -13,11 +13,12 @@ namespace d3dx {
 
 class Mesh final : public layer::ComObject<ID3DXMesh> {
 public:
-    // The vertices are in `declaration`'s layout (fvf 0 when no FVF code fits it); indices
-    // are 16-bit unless options hold D3DXMESH_32BIT. Fails when the device cannot make the
-    // buffers or 16-bit indices cannot address every vertex.
+    // The vertices are in `declaration`'s layout (fvf 0 when no FVF code fits it), as many as
+    // whole strides fill `vertices`; indices are 16-bit unless options hold D3DXMESH_32BIT.
+    // D3DERR_INVALIDCALL when the bytes are not whole vertices; fails when the device cannot make
+    // the buffers or 16-bit indices cannot address every vertex.
     static HRESULT create(IDirect3DDevice9* device, DWORD options, const Declaration& declaration,
-                          const uint8_t* vertices, UINT vertexCount, const std::vector<uint32_t>& indices,
+                          const std::vector<uint8_t>& vertices, const std::vector<uint32_t>& indices,
                           const std::vector<DWORD>& attributes, ID3DXMesh** mesh);
 
     HRESULT DrawSubset(DWORD attribId) override;

@@ -20,6 +20,6 @@ HRESULT WINAPI D3DXLoadMeshFromXW(LPCWSTR fileName, DWORD options, IDirect3DDevi
     d3dx::MeshData data;
     const HRESULT hr = d3dx::importXFile(path, &data);
     if (FAILED(hr)) return hr;
-    return d3dx::Mesh::create(device, options, d3dx::declarationFromFvf(data.fvf), data.vertices.data(),
-                              data.vertexCount, data.indices, data.attributes, mesh);
+    return d3dx::Mesh::create(device, options, data.declaration, data.vertices, data.indices, data.attributes,
+                              mesh);
 }

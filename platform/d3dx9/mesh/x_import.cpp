@@ -71,9 +71,10 @@ private:
 
 class MeshAssembler {
 public:
-    MeshAssembler(bool normals, bool uvs) : normals_(normals), uvs_(uvs) {
+    MeshAssembler(bool normals, bool uvs) {
         mesh_.fvf = D3DFVF_XYZ | (normals ? D3DFVF_NORMAL : 0) | (uvs ? D3DFVF_TEX1 : 0);
-        mesh_.stride = 12 + (normals ? 12 : 0) + (uvs ? 8 : 0);
+        mesh_.declaration = declarationFromFvf(mesh_.fvf);
+        mesh_.stride = vertexSize(mesh_.declaration);
     }
 
     // The file's vertices in order; a vertex whose corners name different normals is copied
@@ -159,19 +160,21 @@ private:
         std::copy_n(out, 3, p);
     }
 
+    // Each element of the layout at its offset: positions, normals and texture coordinates are
+    // float elements of as many components as the vertex holds.
     void append(const Vertex& vertex) {
-        const auto put = [&](const float* values, size_t n) {
-            const auto* bytes = reinterpret_cast<const uint8_t*>(values);
-            mesh_.vertices.insert(mesh_.vertices.end(), bytes, bytes + n * 4);
-        };
-        put(vertex.position, 3);
-        if (normals_) put(vertex.normal, 3);
-        if (uvs_) put(vertex.uv, 2);
+        const size_t start = mesh_.vertices.size();
+        mesh_.vertices.resize(start + mesh_.stride);
+        for (const D3DVERTEXELEMENT9& element : mesh_.declaration) {
+            const float* values = element.Usage == D3DDECLUSAGE_POSITION ? vertex.position
+                                  : element.Usage == D3DDECLUSAGE_NORMAL ? vertex.normal
+                                                                          : vertex.uv;
+            const size_t components = element.Type - D3DDECLTYPE_FLOAT1 + 1;
+            std::memcpy(&mesh_.vertices[start + element.Offset], values, components * sizeof(float));
+        }
         ++mesh_.vertexCount;
     }
 
-    bool normals_;
-    bool uvs_;
     MeshData mesh_;
     std::vector<Triangle> triangles_;
 };

@@ -4,6 +4,8 @@
 // frames' transforms applied.
 #pragma once
 
+#include "vertex_format.h"
+
 #include <d3d9.h>
 
 #include <cstddef>
@@ -14,10 +16,11 @@
 namespace d3dx {
 
 struct MeshData {
-    DWORD fvf = 0;  // XYZ, plus NORMAL and TEX1 when the file has them
-    UINT stride = 0;
+    DWORD fvf = 0;            // XYZ, plus NORMAL and TEX1 when the file has them
+    Declaration declaration;  // the FVF code's layout
+    UINT stride = 0;          // bytes of one vertex in that layout
     UINT vertexCount = 0;
-    std::vector<uint8_t> vertices;
+    std::vector<uint8_t> vertices;  // vertexCount strides
     std::vector<uint32_t> indices;  // three per face, faces grouped by attribute
     std::vector<DWORD> attributes;  // one per face: the index in the file's material list
 };

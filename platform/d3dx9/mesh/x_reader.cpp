@@ -1,5 +1,7 @@
 #include "x_reader.h"
 
+#include "../file_access.h"
+#include "x_compressed.h"
 #include "x_tokens.h"
 
 #include <d3dx9.h>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace d3dx {
 
@@ -282,13 +285,22 @@ HRESULT readXFile(const uint8_t* data, size_t size, XScene* scene) {
     if (size < 16 || std::memcmp(data, "xof ", 4) != 0) return D3DXERR_INVALIDDATA;
     const std::string format(reinterpret_cast<const char*>(data) + 8, 4);
     const std::string floatSize(reinterpret_cast<const char*>(data) + 12, 4);
-    if ((format != "txt " && format != "bin ") || (floatSize != "0032" && floatSize != "0064"))
+    const bool compressed = format == "tzip" || format == "bzip";
+    const bool binary = format == "bin " || format == "bzip";
+    if ((format != "txt " && format != "bin " && !compressed) || (floatSize != "0032" && floatSize != "0064"))
         return D3DXERR_INVALIDDATA;
-    const bool binary = format == "bin ";
-    // The rest of a text file's header line is no content: importers skip it, and the reader
-    // must judge the same objects they read.
+    std::vector<uint8_t> inflated;
     size_t body = 16;
-    while (!binary && body < size && data[body] != '\n' && data[body] != '\r') ++body;
+    if (compressed) {
+        if (!inflateXFile(data + body, size - body, kXFile.maxBytes, &inflated)) return D3DXERR_INVALIDDATA;
+        data = inflated.data();
+        size = inflated.size();
+        body = 0;
+    } else {
+        // The rest of a text file's header line is no content: importers skip it, and the reader
+        // must judge the same objects they read.
+        while (!binary && body < size && data[body] != '\n' && data[body] != '\r') ++body;
+    }
     XTokens tokens(data + body, size - body, binary, floatSize == "0064");
     XParser parser(tokens, *scene);
     if (!parser.file()) {

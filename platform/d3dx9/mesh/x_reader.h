@@ -2,7 +2,7 @@
 // are read. Every count is compared with what the rest of the file can hold before anything is
 // sized by it, every index with its array, and nesting is bounded. Vertex colours, skin weights
 // and animation keys are checked but not kept (other importers read them); other objects are
-// skipped. Compressed files are refused.
+// skipped. Names and strings are at most 255 bytes long. Compressed files are inflated first.
 #pragma once
 
 #include <d3d9.h>
@@ -45,7 +45,7 @@ struct XScene {
 // Frames and meshes nest no deeper than this.
 constexpr int kMaxXNesting = 64;
 
-// D3D_OK, or D3DXERR_INVALIDDATA for a file that is not a well-formed .x file (or is compressed).
+// D3D_OK, or D3DXERR_INVALIDDATA for a file that is not a well-formed .x file.
 HRESULT readXFile(const uint8_t* data, size_t size, XScene* scene);
 
 }  // namespace d3dx

@@ -8,6 +8,10 @@
 
 namespace d3dx {
 
+// Names and strings (frame, mesh and material names, texture file names) are at most this long;
+// a longer one is an error.
+constexpr size_t kMaxXNameLength = 255;
+
 enum class XToken { End, Error, Name, String, Integer, Float, Guid, OpenBrace, CloseBrace, Other };
 
 class XTokens {

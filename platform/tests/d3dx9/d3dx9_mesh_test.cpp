@@ -1,5 +1,6 @@
 // .x meshes: the file's own data in device buffers, subsets, clones to other layouts.
 #include "d3dx9_test_support.h"
+#include "mesh/d3dx_mesh.h"
 
 #include <cstring>
 #include <fstream>
@@ -214,6 +215,31 @@ TEST_F(MeshTest, CloneTakesNoMoreElementsThanGetDeclarationCanReturn) {
     EXPECT_EQ(returned[MAXD3DDECLLENGTH - 1].UsageIndex, MAXD3DDECLLENGTH - 1);
     EXPECT_EQ(returned[MAXD3DDECLLENGTH].Stream, 0xFF);
     clone->Release();
+}
+
+TEST_F(MeshTest, CompressedFileLoadsAsItsOriginal) {
+    ASSERT_EQ(load(std::string(VELMORA_DATA) + "/donut.x"), D3D_OK);
+    ID3DXMesh* original = mesh;
+    mesh = nullptr;
+    ASSERT_EQ(load(d3dx9test::dataPath("d3dx9_donut_tzip.x")), D3D_OK);
+    EXPECT_EQ(mesh->GetFVF(), original->GetFVF());
+    EXPECT_EQ(mesh->GetNumFaces(), original->GetNumFaces());
+    EXPECT_EQ(vertexField<Vec3>(mesh, 0), vertexField<Vec3>(original, 0));
+    EXPECT_EQ(vertexField<Vec3>(mesh, 12), vertexField<Vec3>(original, 12));
+    EXPECT_EQ(indices(mesh), indices(original));
+    original->Release();
+}
+
+TEST_F(MeshTest, VerticesMustBeWholeStrides) {
+    const d3dx::Declaration layout = d3dx::declarationFromFvf(D3DFVF_XYZ);
+    const std::vector<uint32_t> triangle = {0, 1, 2};
+    const std::vector<DWORD> attributes = {0};
+    mesh = reinterpret_cast<ID3DXMesh*>(0x1);
+    EXPECT_EQ(d3dx::Mesh::create(device, 0, layout, std::vector<uint8_t>(35), triangle, attributes, &mesh),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(mesh, nullptr);
+    ASSERT_EQ(d3dx::Mesh::create(device, 0, layout, std::vector<uint8_t>(36), triangle, attributes, &mesh), D3D_OK);
+    EXPECT_EQ(mesh->GetNumVertices(), 3u);
 }
 
 TEST_F(MeshTest, MissingOrUnreadableFilesFail) {

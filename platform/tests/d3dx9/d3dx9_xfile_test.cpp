@@ -1,11 +1,14 @@
 // The .x reader: what it refuses, what it skips, and how a file's meshes become one mesh.
 #include "mesh/x_import.h"
 #include "mesh/x_reader.h"
+#include "mesh/x_tokens.h"
 
 #include <d3dx9.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -71,7 +74,7 @@ TEST(XReader, RefusesMalformedFiles) {
     };
     const Case cases[] = {
         {"no header", "Mesh { " + triangle + " }"},
-        {"compressed", "xof 0303tzip0032 Mesh { " + triangle + " }"},
+        {"compressed without blocks", "xof 0303tzip0032 Mesh { " + triangle + " }"},
         {"unknown float size", "xof 0303txt 0016 Mesh { " + triangle + " }"},
         {"truncated binary", binaryTriangle().substr(0, 50)},
         {"binary list longer than the file", Binary().integers({}).bytes.substr(0, 18) + "\xff\xff\xff\x7f"},
@@ -105,6 +108,107 @@ TEST(XReader, RefusesMalformedFiles) {
         d3dx::XScene scene;
         EXPECT_EQ(read(c.file, &scene), D3DXERR_INVALIDDATA) << c.what;
         EXPECT_TRUE(scene.meshes.empty()) << c.what;
+    }
+}
+
+TEST(XReader, NamesAndTextureFileNamesHoldAtMost255Bytes) {
+    const std::string triangle = "3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;";
+    const std::string material = "1;1;1;1;; 1; 0;0;0;; 0;0;0;;";
+    const auto files = [&](const std::string& name) {
+        return std::vector<std::string>{
+            kText + "Frame " + name + " { Mesh { " + triangle + " } }",
+            kText + "Mesh " + name + " { " + triangle + " }",
+            kText + "Mesh { " + triangle + " MeshMaterialList { 1; 1; 0;; Material " + name + " { " + material + " } } }",
+            kText + "Mesh { " + triangle + " MeshMaterialList { 1; 1; 0;; Material { " + material +
+                " TextureFilename { \"" + name + "\"; } } } }",
+            kText + "Material " + name.substr(1) + "m { " + material + " }\nMesh { " + triangle +
+                " MeshMaterialList { 1; 1; 0;; { " + name + " } } }",
+            Binary().name("Frame").name(name).word(10).bytes + binaryTriangle().substr(16) + Binary().word(11).bytes.substr(16),
+        };
+    };
+    for (const std::string& file : files(std::string(d3dx::kMaxXNameLength, 'n'))) {
+        d3dx::XScene scene;
+        EXPECT_EQ(read(file, &scene), D3D_OK) << file;
+    }
+    for (const std::string& file : files(std::string(d3dx::kMaxXNameLength + 1, 'n'))) {
+        d3dx::XScene scene;
+        EXPECT_EQ(read(file, &scene), D3DXERR_INVALIDDATA) << file;
+    }
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The same mesh from a compressed file and from its original.
+void expectSameMesh(const std::string& compressed, const std::string& original) {
+    d3dx::MeshData inflated, plain;
+    ASSERT_EQ(assemble(fileBytes(compressed), &inflated), D3D_OK) << compressed;
+    ASSERT_EQ(assemble(fileBytes(original), &plain), D3D_OK) << original;
+    EXPECT_EQ(inflated.fvf, plain.fvf);
+    EXPECT_EQ(inflated.vertexCount, plain.vertexCount);
+    EXPECT_EQ(inflated.vertices, plain.vertices);
+    EXPECT_EQ(inflated.indices, plain.indices);
+    EXPECT_EQ(inflated.attributes, plain.attributes);
+}
+
+TEST(XReader, CompressedFilesReadAsTheirOriginals) {
+    const std::string data = D3DX9_TEST_DATA;
+    expectSameMesh(data + "/d3dx9_donut_tzip.x", std::string(VELMORA_DATA) + "/donut.x");  // several blocks
+    expectSameMesh(data + "/d3dx9_triangle_bzip.x", data + "/d3dx9_triangle_bin.x");
+}
+
+void putWord(std::string& bytes, size_t at, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = char(value >> (8 * i));
+}
+
+uint32_t wordAt(const std::string& bytes, size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = (value << 8) | uint8_t(bytes[at + i]);
+    return value;
+}
+
+TEST(XReader, DamagedCompressedFilesAreRefused) {
+    // The header, the whole file's size at 16, the first block's sizes at 20 and 22 and "CK" at 24.
+    // The triangle is one block, the donut several of 32768 bytes.
+    const std::string triangle = fileBytes(std::string(D3DX9_TEST_DATA) + "/d3dx9_triangle_bzip.x");
+    const std::string donut = fileBytes(std::string(D3DX9_TEST_DATA) + "/d3dx9_donut_tzip.x");
+    ASSERT_GT(triangle.size(), 30u);
+    ASSERT_GT(donut.size(), 100u);
+    const uint32_t total = wordAt(triangle, 16, 4), inflated = wordAt(triangle, 20, 2);
+    const size_t second = 24 + wordAt(donut, 22, 2);  // the donut's second block
+    struct Case {
+        const char* what;
+        const std::string& file;
+        size_t at;
+        uint32_t value;
+        int size;
+    };
+    const Case cases[] = {
+        {"whole size one more than the blocks", triangle, 16, total + 1, 4},
+        {"whole size one less than the blocks", triangle, 16, total - 1, 4},
+        {"whole size beyond the .x limit", triangle, 16, (256u << 20) + 1, 4},
+        {"whole size smaller than the header", triangle, 16, 15, 4},
+        {"block inflating beyond its size", triangle, 20, inflated - 1, 2},
+        {"block inflating short of its size", triangle, 20, inflated + 1, 2},
+        {"empty block", triangle, 20, 0, 2},
+        {"block larger than an MSZIP block", donut, 20, 32769, 2},
+        {"second block inflating beyond its size", donut, second, 32767, 2},
+        {"compressed size beyond the file", triangle, 22, 0xFFFF, 2},
+        {"compressed size without its data", triangle, 22, 2, 2},
+        {"no signature", triangle, 24, 'C' | ('X' << 8), 2},
+    };
+    for (const Case& c : cases) {
+        std::string damaged = c.file;
+        putWord(damaged, c.at, c.value, c.size);
+        d3dx::XScene scene;
+        EXPECT_EQ(read(damaged, &scene), D3DXERR_INVALIDDATA) << c.what;
+    }
+    const std::string cut[] = {donut.substr(0, donut.size() - 1), donut + "\x01\x00\x01\x00C", donut.substr(0, 19)};
+    for (const std::string& damaged : cut) {
+        d3dx::XScene scene;
+        EXPECT_EQ(read(damaged, &scene), D3DXERR_INVALIDDATA) << damaged.size() << " bytes";
     }
 }
 
