@@ -20,7 +20,7 @@ int32_t widthForHeight(int32_t height, float aspectRatio) {
 
 D3DVIEWPORT9 letterboxViewport(const InitOptions& options) {
     const float aspect = options.aspectRatio;
-    if (!(aspect > 0.0f) || !std::isfinite(aspect)) {
+    if (std::isnan(aspect) || aspect < 0.0f) {
         // No shape to keep: the whole back buffer.
         return D3DVIEWPORT9{0, 0, static_cast<DWORD>(options.width), static_cast<DWORD>(options.height), 0.0f, 1.0f};
     }

@@ -72,6 +72,9 @@ void runMainLoopPass(MainLoop& loop) {
 
     if (!loop.paused) {
         drawFrame(loop, pos);
+    } else {
+        // No Present paces this pass: wait for the next message rather than spin.
+        MsgWaitForMultipleObjects(0, NULL, FALSE, idlePassWaitMs, QS_ALLINPUT);
     }
     pumpMessages();
     handleLoopKeys(loop, pos);

@@ -1,5 +1,5 @@
-// The main loop on the music clock: one pass draws a frame (unless paused), pumps the window's
-// messages and serves the development keys.
+// The main loop on the music clock: one pass draws a frame (unless paused, when it waits for a
+// message instead), pumps the window's messages and serves the development keys.
 #pragma once
 
 #include <d3d9.h>
@@ -34,6 +34,9 @@ struct MainLoop {
 
 // Demo time after which the window is closed, in milliseconds.
 constexpr uint32_t demoLength = 48000;
+
+// How long a pass that draws no frame waits for a message at most: one frame at 60 Hz.
+constexpr DWORD idlePassWaitMs = 16;
 
 // Milliseconds as seconds, rounded to float as the loop's single-precision arithmetic rounds them.
 inline float secondsFromMs(uint32_t ms) { return static_cast<float>(ms / 1000.0); }

@@ -113,7 +113,6 @@ private:
     ~Device() override;
     HRESULT initialise(HWND window, D3DPRESENT_PARAMETERS* parameters);
 
-    Surface* renderTarget0() const { return renderTargets_[0]; }
     void setFullViewport();
     void applyTargets();
     void applyViewport();

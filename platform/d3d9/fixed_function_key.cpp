@@ -7,6 +7,35 @@
 namespace d3d9gl {
 namespace {
 
+// The values of the key's fields under the names the fragment shader uses for them.
+constexpr std::pair<const char*, int> kShaderValues[] = {
+    {"OP_UNSUPPORTED", FixedFunctionKey::kUnsupportedOp},
+    {"OP_DISABLE", D3DTOP_DISABLE},
+    {"OP_SELECTARG1", D3DTOP_SELECTARG1},
+    {"OP_SELECTARG2", D3DTOP_SELECTARG2},
+    {"OP_MODULATE", D3DTOP_MODULATE},
+    {"OP_MODULATE2X", D3DTOP_MODULATE2X},
+    {"OP_MODULATE4X", D3DTOP_MODULATE4X},
+    {"OP_ADD", D3DTOP_ADD},
+    {"ARG_DIFFUSE", D3DTA_DIFFUSE},
+    {"ARG_CURRENT", D3DTA_CURRENT},
+    {"ARG_TEXTURE", D3DTA_TEXTURE},
+    {"ARG_TFACTOR", D3DTA_TFACTOR},
+    {"ARG_UNSUPPORTED", FixedFunctionKey::kUnsupportedArg},
+    {"NO_ALPHA_TEST", FixedFunctionKey::kNoAlphaTest},
+    {"CMP_NEVER", D3DCMP_NEVER},
+    {"CMP_LESS", D3DCMP_LESS},
+    {"CMP_EQUAL", D3DCMP_EQUAL},
+    {"CMP_LESSEQUAL", D3DCMP_LESSEQUAL},
+    {"CMP_GREATER", D3DCMP_GREATER},
+    {"CMP_NOTEQUAL", D3DCMP_NOTEQUAL},
+    {"CMP_GREATEREQUAL", D3DCMP_GREATEREQUAL},
+};
+
+std::string defineLine(const char* name, int value) {
+    return "#define " + std::string(name) + " " + std::to_string(value) + "\n";
+}
+
 uint8_t operation(DWORD op) {
     return op >= D3DTOP_DISABLE && op <= D3DTOP_ADD ? uint8_t(op) : FixedFunctionKey::kUnsupportedOp;
 }
@@ -67,7 +96,8 @@ std::string FixedFunctionKey::defines() const {
         {"ALPHA_FUNC", alphaFunc}, {"HAS_TEXTURE", hasTexture ? 1 : 0},
     };
     std::string text;
-    for (const auto& [name, value] : constants) text += "#define " + std::string(name) + " " + std::to_string(value) + "\n";
+    for (const auto& [name, value] : kShaderValues) text += defineLine(name, value);
+    for (const auto& [name, value] : constants) text += defineLine(name, value);
     return text;
 }
 

@@ -11,10 +11,9 @@
 namespace d3d9gl {
 
 struct FixedFunctionKey {
-    // The values the fragment shader names (shaders/fixed_function_fragment.glsl): an operation
-    // outside DISABLE..ADD, an argument other than DIFFUSE, CURRENT, TEXTURE or TFACTOR, and
-    // the alpha test switched off or always passing. kUnsupportedArg also stands for an argument
-    // the operation does not read.
+    // The values the key adds to Direct3D's: an operation outside DISABLE..ADD, an argument
+    // other than DIFFUSE, CURRENT, TEXTURE or TFACTOR, and the alpha test switched off or always
+    // passing. kUnsupportedArg also stands for an argument the operation does not read.
     static constexpr uint8_t kUnsupportedOp = 0;
     static constexpr uint8_t kUnsupportedArg = 4;
     static constexpr uint8_t kNoAlphaTest = 0;
@@ -26,7 +25,8 @@ struct FixedFunctionKey {
 
     static FixedFunctionKey of(const StateRecord& record, bool stage0HasTexture);
     uint32_t packed() const;
-    // The key as the fragment shader's constants: one "#define NAME value" line each.
+    // The key as the fragment shader's constants, after the values they take under the shader's
+    // names (OP_*, ARG_*, CMP_*, NO_ALPHA_TEST): one "#define NAME value" line each.
     std::string defines() const;
 };
 

@@ -31,9 +31,6 @@ public:
     void forgetSampler(GLuint sampler);
     void forgetBuffer(GLuint buffer);
 
-    // The texture the record says `unit` has; ~0 when the next bind must reach GL anyway.
-    GLuint recordedTexture(GLuint unit) const { return unit < textures_.size() ? textures_[unit] : 0; }
-
     // Binds that reached GL and binds that were skipped, since creation.
     struct Counts {
         uint64_t issued = 0;

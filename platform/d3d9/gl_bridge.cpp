@@ -13,8 +13,6 @@ unsigned glTextureName(IDirect3DBaseTexture9* texture) {
     return t->glName();
 }
 
-unsigned glTextureTarget(IDirect3DBaseTexture9* texture) { return texture != nullptr ? GL_TEXTURE_2D : 0; }
-
 void setShaderBinding(IDirect3DDevice9* device, ShaderBinding* binding) {
     static_cast<Device*>(device)->setShaderBinding(binding);
 }

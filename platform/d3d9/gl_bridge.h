@@ -29,8 +29,6 @@ constexpr int kAttributeCount = 16;
 
 // GL texture name of a device texture, 0 for null.
 unsigned glTextureName(IDirect3DBaseTexture9* texture);
-// GL target of a device texture (GL_TEXTURE_2D), 0 for null.
-unsigned glTextureTarget(IDirect3DBaseTexture9* texture);
 
 class GlBindings;
 

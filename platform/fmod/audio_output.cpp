@@ -4,11 +4,11 @@
 
 #include <SDL.h>
 #include <layer/report.h>
+#include <services/headless.h>
+#include <services/scoped_variable.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <string>
 #include <thread>
 
 namespace layer::music {
@@ -19,32 +19,6 @@ constexpr int kDeviceBlockFrames = 1024;
 // time even on a busy machine, so holding blocks back to their due time keeps it exact.
 constexpr int kDummyBlockFrames = 256;
 constexpr const char* kDriverVariable = "SDL_AUDIODRIVER";
-
-bool variableSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value && value[0] != '\0';
-}
-
-bool headless() { return !variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY"); }
-
-// Sets an environment variable for the duration of a scope, then restores it.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedVariable() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 bool initAudio(const char* driver) {
     std::optional<ScopedVariable> choice;
@@ -61,13 +35,12 @@ bool usingDummyDriver() {
 
 std::unique_ptr<AudioOutput> AudioOutput::open(MixFunction mix) {
     std::unique_ptr<AudioOutput> output(new AudioOutput(std::move(mix)));
-    const char* preferred = headless() && !variableSet(kDriverVariable) ? "dummy" : nullptr;
-    if (initAudio(preferred)) {
+    if (initAudio(preferredAudioDriver())) {
         if (output->start()) return output;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     layer::report("audio: no output device (%s); playing on the dummy driver", SDL_GetError());
-    if (!initAudio("dummy")) return nullptr;
+    if (!initAudio(kHeadlessAudioDriver)) return nullptr;
     if (usingDummyDriver() && output->start()) return output;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;

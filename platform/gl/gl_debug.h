@@ -1,5 +1,6 @@
-// GL errors made visible: a debug-output callback that reports every error GL raises
-// (through layer::report) at the call that raised it.
+// GL messages made visible: a debug-output callback that reports every message GL raises
+// above the notification level (errors, undefined or deprecated behaviour, portability and
+// performance warnings) through layer::report, at the call that raised it.
 #pragma once
 
 namespace gl {

@@ -5,8 +5,8 @@
 
 #include <SDL.h>
 #include <layer/report.h>
+#include <services/headless.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -16,25 +16,6 @@ namespace {
 
 std::thread::id videoThread;
 
-bool hasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && value[0] != '\0') return true;
-    }
-    return false;
-}
-
-bool userChoseVideoDriver() {
-    const char* value = std::getenv("SDL_VIDEODRIVER");
-    return value != nullptr && value[0] != '\0';
-}
-
-void selectHeadlessDrivers() {
-    // The last argument 0 keeps a driver the user chose.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-}
-
 bool startVideo() {
     const bool userChoice = userChoseVideoDriver();
     if (!hasDisplay()) selectHeadlessDrivers();
@@ -42,8 +23,7 @@ bool startVideo() {
     layer::report("SDL video: %s", SDL_GetError());
     if (userChoice) return false;
     // A display variable that names no reachable display: fall back to off-screen windows.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    selectHeadlessDrivers(/*replaceVideo=*/true);
     return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
@@ -62,7 +42,7 @@ bool initVideo() {
 bool isHeadless() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return !hasDisplay();
     const char* driver = SDL_GetCurrentVideoDriver();
-    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    return driver == nullptr || std::strcmp(driver, kHeadlessVideoDriver) == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
 SDL_Window* sdlWindowOf(HWND hwnd) {

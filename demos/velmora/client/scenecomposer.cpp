@@ -9,8 +9,6 @@
 #include "gfx/sceneroot.h"
 #include "gfx/textureparticlesystem.h"
 
-#include <crtdbg.h>
-
 using namespace orvel;
 
 SceneComposer::SceneComposer() { setupScene(); }
@@ -117,13 +115,11 @@ TextureParticleSystem* SceneComposer::particleSystemUnder(int id) const {
 
 int SceneComposer::addParticle(int id, const Particle& particle) {
     TextureParticleSystem* system = particleSystemUnder(id);
-    _ASSERTE(system || !"No particle system under this id.");
     return system ? system->addParticle(particle) : -1;
 }
 
 void SceneComposer::clearParticles(int id) {
     TextureParticleSystem* system = particleSystemUnder(id);
-    _ASSERTE(system || !"No particle system under this id.");
     if (system) system->clear();
 }
 

@@ -1,6 +1,5 @@
 #include "effects_support.h"
 
-#include "demo/resourcehandler.h"
 #include "gfx/effecthandler.h"
 
 #include <headless_device.h>
@@ -33,7 +32,7 @@ std::string effectSource(const std::string& extraDeclarations) {
 }
 
 void EffectTest::SetUp() {
-    layertest::resetLayer();
+    ResourceDeviceTest::SetUp();
 
     root = scratch.emplace().path;
     std::filesystem::create_directories(root / "work" / "run" / "data");
@@ -45,19 +44,13 @@ void EffectTest::SetUp() {
         window = new D3DWindow();
         window->getImpl()->options = InitOptions{64, 32, 32, false, "effects", 2.0f};
     }
-
-    IDirect3D9* d3d = window->getImpl()->d3d;
-    ASSERT_NE(d3d, nullptr);
-    IDirect3DDevice9** slot = ResourceHandler::instance()->getDevicePointer();
-    ASSERT_EQ(layertest::createHeadlessDevice(d3d, 64, 32, slot, D3DCREATE_HARDWARE_VERTEXPROCESSING), D3D_OK);
-    device = *slot;
 }
 
+// The effects let go of the device before it goes.
 void EffectTest::TearDown() {
     layertest::resetLayer();
     outputOf([] { orvel::EffectHandler::destroy(); });
-    if (device) device->Release();
-    *ResourceHandler::instance()->getDevicePointer() = nullptr;
+    ResourceDeviceTest::TearDown();
     scratch.reset();
 }
 

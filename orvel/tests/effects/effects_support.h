@@ -7,6 +7,7 @@
 
 #include <captured_output.h>
 #include <d3d9.h>
+#include <resource_device_fixture.h>
 #include <scratch_directory.h>
 
 #include <gtest/gtest.h>
@@ -26,15 +27,16 @@ std::string effectSource(const std::string& extraDeclarations = "");
 
 // Working directory <root>/work/run with its data folder; the reload reads <root>/orvel/shader,
 // which is "../../orvel/shader/" from there. Each test gets a fresh device and effect cache.
-class EffectTest : public testing::Test {
+class EffectTest : public enginetest::ResourceDeviceTest {
 protected:
+    EffectTest() : ResourceDeviceTest(64, 32) {}
+
     void SetUp() override;
     void TearDown() override;
 
     void writeDataFile(const std::string& name, const std::string& text);
     void writeShaderSource(const std::string& name, const std::string& text);
 
-    IDirect3DDevice9* device = nullptr;
     static inline D3DWindow* window = nullptr;
 
 private:

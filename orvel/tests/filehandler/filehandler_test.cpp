@@ -1,6 +1,7 @@
 #include "core/filehandler.h"
 #include "core/logger.h"
 
+#include <captured_output.h>
 #include <layer/win32_testing.h>
 #include <scratch_directory.h>
 
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 using namespace orvel;
+using enginetest::Output;
+using enginetest::outputOf;
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,17 +51,6 @@ protected:
         return std::string(reinterpret_cast<const char*>(data), size);
     }
 
-    // The log lines written while `action` runs.
-    template <typename Action>
-    static std::vector<std::string> logOf(Action action) {
-        ::testing::internal::CaptureStdout();
-        action();
-        std::istringstream out(::testing::internal::GetCapturedStdout());
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(out, line);) lines.push_back(line);
-        return lines;
-    }
-
     std::optional<enginetest::ScratchDirectory> scratch;
 };
 
@@ -68,12 +59,12 @@ TEST_F(FileHandlerTest, EachNameIsReadOnceAndKept) {
     const FileName first("once.bin");
     write("once.bin", "changed on disk");
 
-    const std::vector<std::string> log = logOf([&] {
+    const Output out = outputOf([&] {
         const FileName second(std::string("once.bin"));
         EXPECT_EQ(second.getData(), first.getData());
         EXPECT_EQ(bytesOf(second.getData(), second.getSize()), "abc");
     });
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(out.log.empty());
     EXPECT_EQ(first.toString(), "once.bin");
 }
 
@@ -131,16 +122,14 @@ TEST_F(FileHandlerTest, OnlyRegularFilesWithinTheLimitAreRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::internal::CaptureStderr();
-        const std::vector<std::string> log = logOf([&] {
+        const Output out = outputOf([&] {
             const FileName name(c.name);
             EXPECT_EQ(name.getData(), nullptr);
             EXPECT_EQ(name.getSize(), 0u);
         });
-        const std::string reported = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(log, (std::vector<std::string>{"Log:\tCouldn't open file \"" + std::string(c.name) + "\"!",
-                                                 "ERROR:\tCouldn't open file!"}));
-        EXPECT_NE(reported.find(c.report + "\n"), std::string::npos) << reported;
+        EXPECT_EQ(out.log, (std::vector<std::string>{"Log:\tCouldn't open file \"" + std::string(c.name) + "\"!",
+                                                     "ERROR:\tCouldn't open file!"}));
+        EXPECT_NE(out.errors.find(c.report + "\n"), std::string::npos) << out.errors;
         EXPECT_EQ(FileHandler::instance()->find(c.name), nullptr);
     }
     dup2(savedInput, STDIN_FILENO);
@@ -158,26 +147,25 @@ TEST_F(FileHandlerTest, OnlyRegularFilesWithinTheLimitAreRead) {
 TEST_F(FileHandlerTest, MissingFileIsReportedOnEveryAttempt) {
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(attempt);
-        const std::vector<std::string> log = logOf([] {
+        const Output out = outputOf([] {
             const FileName missing("nothere.bin");
             EXPECT_EQ(missing.getData(), nullptr);
             EXPECT_EQ(missing.getSize(), 0u);
         });
-        EXPECT_EQ(log, (std::vector<std::string>{"Log:\tCouldn't open file \"nothere.bin\"!",
-                                                 "ERROR:\tCouldn't open file!"}));
-        const auto boxes = layer::capturedMessageBoxes();
-        ASSERT_EQ(boxes.size(), static_cast<size_t>(attempt));
-        EXPECT_EQ(boxes.back().caption, "Orvel debug message");
-        EXPECT_NE(boxes.back().text.find("line "), std::string::npos);
-        EXPECT_NE(boxes.back().text.find(":\tCouldn't open file!"), std::string::npos);
-        EXPECT_EQ(layer::assertionCount(), attempt);
+        EXPECT_EQ(out.log, (std::vector<std::string>{"Log:\tCouldn't open file \"nothere.bin\"!",
+                                                     "ERROR:\tCouldn't open file!"}));
+        ASSERT_EQ(out.boxes.size(), 1u);
+        EXPECT_EQ(out.boxes[0].caption, "Orvel debug message");
+        EXPECT_NE(out.boxes[0].text.find("line "), std::string::npos);
+        EXPECT_NE(out.boxes[0].text.find(":\tCouldn't open file!"), std::string::npos);
+        EXPECT_EQ(out.assertions, 1);
     }
     EXPECT_EQ(FileHandler::instance()->find("nothere.bin"), nullptr);
 
     // A folder is not a file, under either path.
     fs::create_directory("data/folder");
-    const std::vector<std::string> log = logOf([] { EXPECT_EQ(FileName("folder").getData(), nullptr); });
-    EXPECT_EQ(log.front(), "Log:\tCouldn't open file \"folder\"!");
+    const Output out = outputOf([] { EXPECT_EQ(FileName("folder").getData(), nullptr); });
+    EXPECT_EQ(out.log.front(), "Log:\tCouldn't open file \"folder\"!");
     EXPECT_EQ(FileHandler::instance()->find("folder"), nullptr);
 }
 
@@ -222,9 +210,9 @@ TEST_F(FileHandlerTest, ExtractWritesTheBytesLoadingFirstWhenNeeded) {
     FileHandler::instance()->extract("extract.bin", "no/such/folder/out.bin");  // cannot create: nothing written
     EXPECT_FALSE(fs::exists("no/such/folder/out.bin"));
 
-    logOf([] { FileHandler::instance()->extract("absent.bin", "absent.out"); });
+    const Output absent = outputOf([] { FileHandler::instance()->extract("absent.bin", "absent.out"); });
     EXPECT_FALSE(fs::exists("absent.out"));
-    EXPECT_EQ(layer::assertionCount(), 1);
+    EXPECT_EQ(absent.assertions, 1);
 }
 
 }  // namespace

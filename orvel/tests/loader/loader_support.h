@@ -28,6 +28,6 @@ using enginetest::outputOf;
 // The device and effect calls of a block, as the layer's trace records them.
 using layertest::traceOf;
 // The traced calls of one method, e.g. "DrawPrimitive".
-std::vector<std::string> callsOf(const std::vector<std::string>& trace, const std::string& method);
+using layertest::callsOf;
 
 }  // namespace loadertest

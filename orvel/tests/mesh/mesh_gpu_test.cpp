@@ -1,9 +1,8 @@
-#include "demo/resourcehandler.h"
 #include "gfx/d3dmesh.h"
 #include "gfx/vertex.h"
 #include "mesh_support.h"
 
-#include <headless_device.h>
+#include <resource_device_fixture.h>
 #include <trace_capture.h>
 #include <layer/d3d9_testing.h>
 #include <layer/trace.h>
@@ -25,27 +24,13 @@ constexpr UINT kWidth = 64;
 constexpr UINT kHeight = 32;
 
 // A headless device in the resource handler, where the mesh buffers find it.
-class GpuMeshTest : public ::testing::Test {
+class GpuMeshTest : public enginetest::ResourceDeviceTest {
 protected:
-    void SetUp() override {
-        layertest::resetLayer();
-        IDirect3DDevice9** slot = ResourceHandler::instance()->getDevicePointer();
-        ASSERT_EQ(layertest::createHeadlessDevice(kWidth, kHeight, &d3d, slot), D3D_OK);
-        device = *slot;
-    }
-
-    void TearDown() override {
-        layertest::resetLayer();
-        layertest::releaseHeadlessDevice(&d3d, ResourceHandler::instance()->getDevicePointer());
-    }
+    GpuMeshTest() : ResourceDeviceTest(kWidth, kHeight) {}
 
     // Trace lines of one method written while `block` runs.
     static std::vector<std::string> callsOf(const std::string& method, const std::function<void()>& block) {
-        std::vector<std::string> calls;
-        for (const std::string& line : layertest::traceOf(block)) {
-            if (line.rfind(method + "(", 0) == 0) calls.push_back(line);
-        }
-        return calls;
+        return layertest::callsOf(layertest::traceOf(block), method);
     }
 
     static UINT sizeOf(IDirect3DVertexBuffer9* buffer) {
@@ -58,9 +43,6 @@ protected:
         EXPECT_EQ(buffer->GetDesc(&desc), D3D_OK);
         return desc.Size;
     }
-
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
 };
 
 // Owns n vertices, as Mesh hands them over.

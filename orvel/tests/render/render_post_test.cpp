@@ -36,8 +36,8 @@ TEST_F(PostEffectTest, BloomSpreadsABrightSpotIntoItsSurroundings) {
     std::vector<std::string> calls;
     Output output = outputOf([&] { calls = traceOf([&] { bloom.update(0.0f, true); }); });
     EXPECT_TRUE(output.failedCalls.empty());
-    EXPECT_EQ(linesStartingWith(calls, "BeginScene(").size(), 1u);
-    EXPECT_EQ(linesStartingWith(calls, "EndScene(").size(), 1u);
+    EXPECT_EQ(callsOf(calls, "BeginScene").size(), 1u);
+    EXPECT_EQ(callsOf(calls, "EndScene").size(), 1u);
 
     const auto source = pixelsOf(picture.buffer());
     const auto bloomed = pixelsOf(bufferOf(bloom));
@@ -112,9 +112,9 @@ TEST_F(PostEffectTest, MotionBlurSmearsAlongItsBlurMap) {
         std::vector<std::string> calls;
         Output output = outputOf([&] { calls = traceOf([&] { blur.update(0.0f, true); }); });
         EXPECT_TRUE(output.failedCalls.empty());
-        EXPECT_EQ(linesStartingWith(calls, "BeginScene(").size(), 1u);
-        EXPECT_EQ(linesStartingWith(calls, "DrawPrimitiveUP(").size(), 1u);
-        EXPECT_EQ(linesStartingWith(calls, "EndScene(").size(), 1u);
+        EXPECT_EQ(callsOf(calls, "BeginScene").size(), 1u);
+        EXPECT_EQ(callsOf(calls, "DrawPrimitiveUP").size(), 1u);
+        EXPECT_EQ(callsOf(calls, "EndScene").size(), 1u);
 
         const auto blurred = pixelsOf(bufferOf(blur));
         EXPECT_GT(redOf(pixelAt(blurred, 80, 45)), 0);

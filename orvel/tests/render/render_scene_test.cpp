@@ -183,8 +183,8 @@ TEST_F(SceneTest, ClearsItsBuffersAndDrawsInsideOneDeviceScene) {
         EXPECT_EQ(pixelAt(pixelsOf(target), 7, 7), 0xFF808080u);
     }
     EXPECT_EQ(pixelAt(pixelsOf(own), 7, 7), 0xFFFF0000u);
-    EXPECT_EQ(linesStartingWith(calls, "BeginScene(").size(), 1u);
-    EXPECT_EQ(linesStartingWith(calls, "EndScene(").size(), 1u);
+    EXPECT_EQ(callsOf(calls, "BeginScene").size(), 1u);
+    EXPECT_EQ(callsOf(calls, "EndScene").size(), 1u);
     EXPECT_EQ(calls.back(), "EndScene()");
 
     scene.render(1.0f, true);
@@ -196,7 +196,7 @@ TEST_F(SceneTest, WithoutACameraReportsAndDrawsNothing) {
     std::vector<std::string> calls;
     Output output = outputOf([&] { calls = traceOf([&] { scene.render(0.0f, true); }); });
     EXPECT_EQ(output.assertionTexts(), std::vector<std::string>{"sceneCamera"});
-    EXPECT_TRUE(linesStartingWith(calls, "BeginScene(").empty());
+    EXPECT_TRUE(callsOf(calls, "BeginScene").empty());
 
     output = outputOf([&] { scene.todo(0); });
     EXPECT_EQ(output.assertionTexts(), std::vector<std::string>{"!\"todo\""});

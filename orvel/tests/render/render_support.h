@@ -51,7 +51,7 @@ using enginetest::Output;
 using enginetest::outputOf;
 
 using layertest::traceOf;
-// The lines that start with `prefix`, in order.
-std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines, const std::string& prefix);
+// The traced calls of one method, in order.
+using layertest::callsOf;
 
 }  // namespace rendertest

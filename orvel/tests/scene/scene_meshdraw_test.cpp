@@ -1,11 +1,11 @@
 #include "scene_support.h"
 
-#include "demo/resourcehandler.h"
 #include "gfx/mesh.h"
 #include "gfx/vertex.h"
 
 #include <d3dx9.h>
-#include <headless_device.h>
+#include <resource_device_fixture.h>
+#include <trace_capture.h>
 #include <layer/d3d9_testing.h>
 #include <layer/trace.h>
 
@@ -24,28 +24,19 @@ using enginetest::outputOf;
 namespace {
 
 // A headless device in the resource handler's slot, where meshes find it; the call trace is on.
-class MeshDrawTest : public testing::Test {
+class MeshDrawTest : public enginetest::ResourceDeviceTest {
 protected:
-    void SetUp() override {
-        layertest::resetLayer();
-        IDirect3DDevice9** slot = ResourceHandler::instance()->getDevicePointer();
-        ASSERT_EQ(layertest::createHeadlessDevice(32, 32, &d3d, slot), D3D_OK);
-        device = *slot;
-        layer::setTraceEnabled(true);
-    }
+    MeshDrawTest() : ResourceDeviceTest(32, 32) {}
 
-    void TearDown() override {
-        layertest::resetLayer();
-        layertest::releaseHeadlessDevice(&d3d, ResourceHandler::instance()->getDevicePointer());
+    void SetUp() override {
+        ResourceDeviceTest::SetUp();
+        layer::setTraceEnabled(true);
     }
 
     static bool traced(const std::string& line) { return hasLine(layer::traceLines(), line); }
 
     static int tracedDraws() {
-        const auto& lines = layer::traceLines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-            return line.starts_with("DrawIndexedPrimitive(");
-        }));
+        return static_cast<int>(layertest::callsOf(layer::traceLines(), "DrawIndexedPrimitive").size());
     }
 
     // Positions of the vertex buffer the last draw used, 80 bytes per vertex.
@@ -60,9 +51,6 @@ protected:
         buffer->Unlock();
         return positions;
     }
-
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
 };
 
 // One triangle and one quad in the text .x format.

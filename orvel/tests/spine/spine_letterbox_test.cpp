@@ -31,6 +31,9 @@ TEST_P(Letterbox, FitsTheAspectIntoTheBackBuffer) {
     EXPECT_EQ(viewport.Height, c.expected.Height);
     EXPECT_EQ(viewport.MinZ, 0.0f);
     EXPECT_EQ(viewport.MaxZ, 1.0f);
+    // The viewport stays in the back buffer, for the aspects of 0 and infinity too.
+    EXPECT_LE(viewport.X + viewport.Width, DWORD(c.width));
+    EXPECT_LE(viewport.Y + viewport.Height, DWORD(c.height));
 }
 
 // The quotients that end in whole numbers do so only at single precision (767.99998 in double).
@@ -44,10 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LetterboxCase{"tallInWide", 640, 480, 0.5f, {200, 0, 240, 480, 0.0f, 1.0f}},
                     LetterboxCase{"wideTooTallKeepsHeight", 1000, 300, 2.0f, {200, 0, 600, 300, 0.0f, 1.0f}},
                     LetterboxCase{"tallTooWideKeepsWidth", 300, 600, 1.0f, {0, 150, 300, 300, 0.0f, 1.0f}},
-                    LetterboxCase{"zeroAspectFillsAll", 640, 480, 0.0f, {0, 0, 640, 480, 0.0f, 1.0f}},
+                    LetterboxCase{"zeroAspectKeepsNoWidth", 640, 480, 0.0f, {320, 0, 0, 480, 0.0f, 1.0f}},
                     LetterboxCase{"negativeAspectFillsAll", 640, 480, -1.0f, {0, 0, 640, 480, 0.0f, 1.0f}},
                     LetterboxCase{"nanAspectFillsAll", 640, 480, std::nanf(""), {0, 0, 640, 480, 0.0f, 1.0f}},
-                    LetterboxCase{"infiniteAspectFillsAll", 640, 480, INFINITY, {0, 0, 640, 480, 0.0f, 1.0f}}),
+                    LetterboxCase{"infiniteAspectKeepsNoHeight", 640, 480, INFINITY, {0, 240, 640, 0, 0.0f, 1.0f}}),
     [](const testing::TestParamInfo<LetterboxCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

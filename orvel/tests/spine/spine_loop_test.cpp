@@ -2,10 +2,12 @@
 #include <layer/fmod_testing.h>
 #include <layer/trace.h>
 #include <layer/win32_testing.h>
+#include <trace_capture.h>
 
 #include <windows.h>
 #include <fmod.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -112,13 +114,7 @@ protected:
         return lines.size() > 2 ? std::vector<std::string>(lines.begin() + 2, lines.end()) : lines;
     }
 
-    int presentCount() {
-        int count = 0;
-        for (const std::string& line : layer::traceLines()) {
-            count += line.rfind("Present(", 0) == 0;
-        }
-        return count;
-    }
+    int presentCount() { return static_cast<int>(layertest::callsOf(layer::traceLines(), "Present").size()); }
 
     static D3DWindow* window;
     static FMOD::System* musicSystem;
@@ -192,6 +188,30 @@ TEST_F(MainLoopTest, PauseFreezesThePictureAndResumeGoesOnFromThere) {
     ASSERT_EQ(updates.size(), 3u);
     EXPECT_FLOAT_EQ(updates[2].frameDelta, 0.016f);
     EXPECT_FLOAT_EQ(updates[2].demoTime, 0.216f);
+}
+
+TEST_F(MainLoopTest, PausedPassesWaitForMessagesUpToAFrameInterval) {
+    startMusic(0);
+    press(VK_SPACE);
+    passAt(100);  // drawn, then paused
+    lift(VK_SPACE);
+    passAt(100);
+    ASSERT_TRUE(loop.paused);
+
+    // With no message coming, each pass waits one frame interval: a tenth of a second holds a
+    // handful of passes, where a spinning loop makes thousands.
+    int passes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(100)) {
+        passAt(100);
+        passes++;
+    }
+    EXPECT_LE(passes, int(100 / (idlePassWaitMs - 1)) + 1);
+
+    // A key ends the wait and is served on the same pass.
+    press(VK_SPACE);
+    passAt(100);
+    EXPECT_FALSE(loop.paused);
 }
 
 struct PausedSeek {

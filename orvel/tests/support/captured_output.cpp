@@ -14,6 +14,7 @@ namespace enginetest {
 Output outputOf(const std::function<void()>& block) {
     Logger::log("test output capture");  // the log is open before any line is counted
     layer::captureMessageBoxes(true);
+    layer::clearCapturedMessageBoxes();
     layer::resetAssertionCount();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -29,6 +30,7 @@ Output outputOf(const std::function<void()>& block) {
         output.log.push_back(line);
     }
     output.assertions = layer::assertionCount();
+    output.boxes = layer::capturedMessageBoxes();
     layer::captureMessageBoxes(false);
     layer::clearCapturedMessageBoxes();
     return output;

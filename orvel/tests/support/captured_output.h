@@ -1,6 +1,8 @@
 // What a block of test code writes while it runs.
 #pragma once
 
+#include <layer/win32_testing.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@ struct Output {
     std::vector<std::string> failedCalls;
     std::string errors;
     int assertions = 0;
+    std::vector<layer::CapturedMessageBox> boxes;
 
     // Lines equal to `line`, level prefix included ("Log:\t...").
     int count(const std::string& line) const;

@@ -29,8 +29,7 @@ std::vector<Vertex> drawnVertices(IDirect3DDevice9* device, int count) {
     return vertices;
 }
 
-// The channels of 0xAARRGGBB.
-inline int alphaOf(uint32_t c) { return int(c >> 24); }
+// The colour channels of 0xAARRGGBB.
 inline int redOf(uint32_t c) { return int((c >> 16) & 0xFF); }
 inline int greenOf(uint32_t c) { return int((c >> 8) & 0xFF); }
 inline int blueOf(uint32_t c) { return int(c & 0xFF); }

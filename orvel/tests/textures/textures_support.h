@@ -30,8 +30,7 @@ using enginetest::outputOf;
 // The device calls a block makes, as the layer's trace records them.
 using layertest::traceOf;
 
-// The channels of 0xAARRGGBB.
-using enginetest::alphaOf;
+// The colour channels of 0xAARRGGBB.
 using enginetest::blueOf;
 using enginetest::greenOf;
 using enginetest::redOf;

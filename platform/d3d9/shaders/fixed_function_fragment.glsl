@@ -4,35 +4,15 @@
 //   COLOR_OP, COLOR_ARG1, COLOR_ARG2, ALPHA_OP, ALPHA_ARG1, ALPHA_ARG2  stage 0
 //   HAS_TEXTURE  1 when stage 0 has a texture
 //   ALPHA_FUNC   the alpha test's comparison, or NO_ALPHA_TEST
+// The device also defines the values they take, from its own (fixed_function_key.cpp):
+//   OP_UNSUPPORTED (passes the diffuse colour on), OP_DISABLE, OP_SELECTARG1, OP_SELECTARG2,
+//     OP_MODULATE, OP_MODULATE2X, OP_MODULATE4X, OP_ADD
+//   ARG_DIFFUSE, ARG_CURRENT (the diffuse colour at stage 0), ARG_TEXTURE, ARG_TFACTOR,
+//     ARG_UNSUPPORTED (reads zero; argument modifiers are dropped before they get here)
+//   NO_ALPHA_TEST, CMP_NEVER, CMP_LESS, CMP_EQUAL, CMP_LESSEQUAL, CMP_GREATER, CMP_NOTEQUAL,
+//     CMP_GREATEREQUAL
 // Every choice between them folds away at compile time; what changes without a recompile
 // (texture factor, alpha reference) comes in as uniforms.
-
-// Stage operations.
-const int OP_UNSUPPORTED = 0;  // passes the diffuse colour on
-const int OP_DISABLE = 1;
-const int OP_SELECTARG1 = 2;
-const int OP_SELECTARG2 = 3;
-const int OP_MODULATE = 4;
-const int OP_MODULATE2X = 5;
-const int OP_MODULATE4X = 6;
-const int OP_ADD = 7;
-
-// Stage arguments (argument modifiers are dropped before they get here).
-const int ARG_DIFFUSE = 0;
-const int ARG_CURRENT = 1;  // the diffuse colour at stage 0
-const int ARG_TEXTURE = 2;
-const int ARG_TFACTOR = 3;
-const int ARG_UNSUPPORTED = 4;  // reads zero
-
-// Alpha test comparisons.
-const int NO_ALPHA_TEST = 0;
-const int CMP_NEVER = 1;
-const int CMP_LESS = 2;
-const int CMP_EQUAL = 3;
-const int CMP_LESSEQUAL = 4;
-const int CMP_GREATER = 5;
-const int CMP_NOTEQUAL = 6;
-const int CMP_GREATEREQUAL = 7;
 
 in vec4 diffuse;
 in vec2 uv;

@@ -318,8 +318,11 @@ TEST_F(DrawTest, RenderTargetSampledWhileBoundDoesNotFail) {
     EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF010101, 1.0f, 0), D3D_OK);
     EXPECT_EQ(surfacePixel(target, 0, 0), 0xFF010101u);
 
-    EXPECT_NE(d3d9gl::glTextureName(texture), 0u);
-    EXPECT_EQ(d3d9gl::glTextureTarget(texture), unsigned(GL_TEXTURE_2D));
+    const GLuint name = d3d9gl::glTextureName(texture);
+    EXPECT_NE(name, 0u);
+    GLint glTarget = 0;
+    glGetTextureParameteriv(name, GL_TEXTURE_TARGET, &glTarget);
+    EXPECT_EQ(glTarget, GL_TEXTURE_2D);
     EXPECT_EQ(d3d9gl::glTextureName(nullptr), 0u);
 }
 

@@ -280,7 +280,13 @@ TEST_F(EffectDrawTest, DeletedTexturesLeaveNoStaleBindingOnRecord) {
     drawInPass("Textured", -1, -1, 1, 1);
     const GLuint unit = d3d9gl::kFirstEffectTextureUnit;
     d3d9gl::GlBindings& gl = d3d9gl::glBindings(device);
-    ASSERT_EQ(gl.recordedTexture(unit), name);
+    // A bind of what the record holds is skipped; any other reaches GL.
+    const auto bindReachesGl = [&] {
+        const uint64_t issued = gl.counts().issued;
+        gl.bindTexture(unit, name);
+        return gl.counts().issued > issued;
+    };
+    ASSERT_FALSE(bindReachesGl());
 
     ASSERT_EQ(effect->SetTexture("tex", nullptr), D3D_OK);
     ASSERT_EQ(effect->Begin(nullptr, 0), D3D_OK);
@@ -288,7 +294,7 @@ TEST_F(EffectDrawTest, DeletedTexturesLeaveNoStaleBindingOnRecord) {
     ASSERT_EQ(effect->EndPass(), D3D_OK);
     ASSERT_EQ(effect->End(), D3D_OK);
     EXPECT_EQ(texture->Release(), 0u);
-    EXPECT_NE(gl.recordedTexture(unit), name);
+    EXPECT_TRUE(bindReachesGl());
 }
 
 TEST_F(EffectDrawTest, ReleasingAnEffectWhileAnotherHasBegunLeavesNoBindingBehind) {

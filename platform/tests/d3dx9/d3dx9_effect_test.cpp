@@ -322,7 +322,9 @@ TEST_F(DeviceTest, CompileErrorsAlsoGoToStandardError) {
         const std::string printed = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(FAILED(hr));
         EXPECT_EQ(printed, "memory(2): error: unknown type 'flaot4'\n");
-        if (withBuffer) EXPECT_EQ(d3dx9test::bufferText(buffer), printed);
+        if (withBuffer) {
+            EXPECT_EQ(d3dx9test::bufferText(buffer), printed);
+        }
         if (buffer != nullptr) buffer->Release();
     }
 }

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 namespace {
 
@@ -251,15 +250,18 @@ TEST_F(MeshTest, MissingOrUnreadableFilesFail) {
     }
 }
 
-// Vertex and face counts a .x text file declares for its one mesh.
+// Vertex and face counts a .x text file declares for its one mesh: the first number in the
+// "Mesh <name> {" block, and the one after the vertex list's closing ";;".
 std::pair<unsigned, unsigned> declaredCounts(const std::string& path) {
     std::ifstream file(path);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::smatch vertices, faces;
-    EXPECT_TRUE(std::regex_search(text, vertices, std::regex(R"(Mesh\s+\w*\s*\{\s*(\d+);)")));
-    const std::string rest = vertices.suffix();
-    EXPECT_TRUE(std::regex_search(rest, faces, std::regex(R"(;;\s*(\d+);)")));
-    return {unsigned(std::stoul(vertices[1])), unsigned(std::stoul(faces[1]))};
+    const size_t open = text.find('{', text.find("Mesh "));
+    const size_t verticesEnd = text.find(";;", open);
+    if (open == std::string::npos || verticesEnd == std::string::npos) {
+        ADD_FAILURE() << path << " declares no mesh";
+        return {0, 0};
+    }
+    return {unsigned(std::stoul(text.substr(open + 1))), unsigned(std::stoul(text.substr(verticesEnd + 2)))};
 }
 
 TEST_F(MeshTest, DemoMeshesHaveTheirFilesCounts) {

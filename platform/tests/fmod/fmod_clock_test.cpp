@@ -3,9 +3,7 @@
 // running while muted and ends with the track.
 #include "fmod_test_support.h"
 
-#include <cstdlib>
-#include <optional>
-#include <string>
+#include <services/scoped_variable.h>
 
 using namespace fmodtest;
 
@@ -152,25 +150,8 @@ TEST_F(MusicClock, PlayingTheStreamAgainTakesOverItsChannel) {
     EXPECT_LE(fromStart, mostAdvanceMs(msSince(playedAt)));  // far below the 2000 of the old one
 }
 
-// Sets an environment variable for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST_F(MusicClock, WithoutAUsableDeviceTheClockStillRuns) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    layer::ScopedVariable driver("SDL_AUDIODRIVER", "no-such-driver");
     play(kTones);
     EXPECT_GE(waitForPosition(channel, 100), 100u);
 }

@@ -14,4 +14,11 @@ std::vector<std::string> traceOf(const std::function<void()>& block) {
     return lines;
 }
 
+std::vector<std::string> callsOf(const std::vector<std::string>& trace, const std::string& method) {
+    std::vector<std::string> calls;
+    for (const std::string& line : trace)
+        if (line.starts_with(method + "(")) calls.push_back(line);
+    return calls;
+}
+
 }  // namespace layertest

@@ -215,4 +215,24 @@ TEST_F(Win32Input, PostedMessagesComeBackInOrderAndEmptyQueueDoesNotBlock) {
     EXPECT_TRUE(received().empty()) << "peeking dispatches nothing";
 }
 
+TEST_F(Win32Input, WaitingForInputEndsAtAMessageOrWhenItsTimeIsUp) {
+    const DWORD kWait = 16;
+    const Uint32 before = SDL_GetTicks();
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, NULL, FALSE, kWait, QS_ALLINPUT), DWORD(WAIT_TIMEOUT));
+    EXPECT_GE(SDL_GetTicks() - before, kWait);
+
+    // A posted message and an SDL event each end the wait, and stay for PeekMessageA.
+    PostMessageA(window, WM_USER + 1, 0, 0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, NULL, FALSE, 5000, QS_ALLINPUT), DWORD(WAIT_OBJECT_0));
+    EXPECT_EQ(pumpMessages(), 1);
+    push(keyEvent(SDL_KEYDOWN, SDLK_a, sdlWindowIdOf(window)));
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, NULL, FALSE, 5000, QS_ALLINPUT), DWORD(WAIT_OBJECT_0));
+    EXPECT_EQ(pumpMessages(), 1);
+    EXPECT_EQ(receivedOf(WM_KEYDOWN).size(), 1u);
+
+    // The layer has no objects to wait on.
+    HANDLE handle = nullptr;
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &handle, FALSE, 0, QS_ALLINPUT), DWORD(WAIT_FAILED));
+}
+
 }  // namespace

@@ -210,7 +210,7 @@ TEST_F(ComposerTest, ParticleSystemsOutliveTheFrameAndAreReplacedByDeletion) {
     EXPECT_NE(composer.particleSystems.at(3), nullptr);
 }
 
-TEST_F(ComposerTest, ParticlesForAnIdWithoutASystemAreReportedAndIgnored) {
+TEST_F(ComposerTest, ParticlesForAnIdWithoutASystemAreIgnoredSilently) {
     SceneComposer composer;
     composer.createParticleSystem(3, 2, nullptr, 0);
     composer.addParticle(3, Particle());
@@ -220,7 +220,8 @@ TEST_F(ComposerTest, ParticlesForAnIdWithoutASystemAreReportedAndIgnored) {
         composer.clearParticles(4);
     });
     EXPECT_EQ(slot, -1);
-    EXPECT_EQ(out.assertions, 2);
+    EXPECT_EQ(out.assertions, 0);
+    EXPECT_TRUE(out.boxes.empty());
     EXPECT_TRUE(out.log.empty());
     EXPECT_EQ(composer.particleSystems.count(4), 0u);
     EXPECT_EQ(dynamic_cast<TextureParticleSystem*>(composer.particleSystems.at(3))->getParticleAmount(), 1);

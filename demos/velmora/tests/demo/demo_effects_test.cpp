@@ -301,7 +301,9 @@ TEST_F(EngineEffectTest, BloomPassOneSpreadsAndUnweightsWhatPassZeroLeft) {
         ASSERT_EQ(effect->SetFloat("alpha", c.alpha), D3D_OK);
         ASSERT_EQ(device->Clear(0, NULL, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
         drawInPass("BloomEffect", c.pass, D3DFVF_XYZ | D3DFVF_TEX1, kScreen);
-        if (c.middle != 0) EXPECT_EQ(screenAt(0.5, 0.5) & 0xFFFFFF, c.middle);
+        if (c.middle != 0) {
+            EXPECT_EQ(screenAt(0.5, 0.5) & 0xFFFFFF, c.middle);
+        }
         EXPECT_GT(red(screenAt(0.5, 0.5)), 0);
         EXPECT_EQ(red(screenAt(0.4, 0.5)) > 0, c.litBeside);
         EXPECT_EQ(red(screenAt(0.5, 0.4)) > 0, c.litAbove);

@@ -8,6 +8,7 @@
 #include "gfx/texture.h"
 
 #include <layer/trace.h>
+#include <trace_capture.h>
 
 #include <algorithm>
 
@@ -36,9 +37,7 @@ protected:
         for (int i = 0; i < lines; ++i) ORVEL_LOG("loading line %d", i);
         loadingScreenActive = false;
         layer::setTraceEnabled(false);
-        const std::vector<std::string>& trace = layer::traceLines();
-        return std::count_if(trace.begin(), trace.end(),
-                             [](const std::string& line) { return line.rfind("Present(", 0) == 0; });
+        return static_cast<long>(layertest::callsOf(layer::traceLines(), "Present").size());
     }
 };
 
