@@ -203,69 +203,126 @@ struct QuadVertex {
     float x, y, z, u, v;
 };
 
-// A 64 x 64 texture, black with a white square of `side` texels in the middle; with
-// `mipChain` its levels are generated from level 0.
-IDirect3DTexture9* squareTexture(IDirect3DDevice9* device, int side, bool mipChain) {
+// A size x size texture of `texel(x, y)`; with `mipChain` its levels are generated from level 0.
+template <typename Texel>
+IDirect3DTexture9* paintedTexture(IDirect3DDevice9* device, int size, bool mipChain, Texel texel) {
     IDirect3DTexture9* texture = nullptr;
-    if (FAILED(device->CreateTexture(64, 64, mipChain ? 0 : 1, mipChain ? D3DUSAGE_AUTOGENMIPMAP : 0,
+    if (FAILED(device->CreateTexture(size, size, mipChain ? 0 : 1, mipChain ? D3DUSAGE_AUTOGENMIPMAP : 0,
                                      D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
         return nullptr;
     D3DLOCKED_RECT locked{};
     if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) return texture;
-    const int first = 32 - side / 2, last = first + side;
-    for (int y = 0; y < 64; ++y) {
+    for (int y = 0; y < size; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-        for (int x = 0; x < 64; ++x) row[x] = (x >= first && x < last && y >= first && y < last) ? 0xFFFFFFFF : 0xFF000000;
+        for (int x = 0; x < size; ++x) row[x] = texel(x, y);
     }
     texture->UnlockRect(0);
     return texture;
 }
 
+// A 64 x 64 texture, black with a white square of `side` texels in the middle.
+IDirect3DTexture9* squareTexture(IDirect3DDevice9* device, int side, bool mipChain) {
+    const int first = 32 - side / 2, last = first + side;
+    return paintedTexture(device, 64, mipChain, [&](int x, int y) {
+        return (x >= first && x < last && y >= first && y < last) ? 0xFFFFFFFFu : 0xFF000000u;
+    });
+}
+
 const QuadVertex kScreen[6] = {{-1, -1, 0, 0, 1}, {-1, 1, 0, 0, 0}, {1, 1, 0, 1, 0},
                                {1, 1, 0, 1, 0},   {1, -1, 0, 1, 1}, {-1, -1, 0, 0, 1}};
 
-// Pass 0 over a texture with a mip chain spreads a small square in both directions, fading
-// steadily outwards at every radius: no copies of it with gaps between them. The same holds
-// when the quad maps the texture mirrored on both axes, as the slides are drawn.
-TEST_F(EngineEffectTest, BloomPassZeroSpreadsBothWaysWithoutGaps) {
-    load("data/BloomEffect.fxo");
-    IDirect3DTexture9* texture = squareTexture(device, 2, true);
-    ASSERT_NE(texture, nullptr);
-    ASSERT_EQ(effect->SetTexture("tex", texture), D3D_OK);
-    ASSERT_EQ(effect->SetFloat("power", 2.0f), D3D_OK);
-    ASSERT_EQ(effect->SetFloat("alpha", 1.0f), D3D_OK);
-    const D3DXMATRIX mirrored(-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
-    for (const auto& [mapping, matrix] : {std::pair{"upright", &kIdentity}, std::pair{"mirrored", &mirrored}})
-    for (float radius : {0.05f, 0.12f, 0.3f}) {
-        SCOPED_TRACE(testing::Message() << mapping << ", radius " << radius);
-        ASSERT_EQ(effect->SetMatrix("worldViewProjection", matrix), D3D_OK);
-        ASSERT_EQ(device->Clear(0, NULL, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
-        ASSERT_EQ(effect->SetFloat("radius", radius), D3D_OK);
-        drawInPass("BloomEffect", 0, D3DFVF_XYZ | D3DFVF_TEX1, kScreen);
-        const std::vector<uint32_t> screen = backBuffer();
-        const auto redAt = [&](double u, double v) {
-            return red(screen[size_t(v * (kHeight - 1)) * kWidth + size_t(u * (kWidth - 1))]);
-        };
-        EXPECT_GT(redAt(0.5 + radius / 3, 0.5), 0) << "beside";
-        EXPECT_GT(redAt(0.5, 0.5 + radius / 3), 0) << "below";
-        // Along the row and the column out of the middle, a pixel is never brighter than the
-        // one before it (two steps of rounding allowed).
+// A 128 x 128 picture with a full mip chain, on black: a grey line one texel wide down column 16,
+// a grey band from row 104 down (both below the glow's threshold) and a white square over
+// [48, 80) on both axes. Drawn texel for pixel at the screen's top left.
+constexpr int kPictureSize = 128;
+constexpr int kLineColumn = 16, kBandRow = 104, kSpotFirst = 48, kSpotEnd = 80;
+
+IDirect3DTexture9* linesAndSpotTexture(IDirect3DDevice9* device) {
+    return paintedTexture(device, kPictureSize, true, [](int x, int y) {
+        if (x >= kSpotFirst && x < kSpotEnd && y >= kSpotFirst && y < kSpotEnd) return 0xFFFFFFFFu;
+        if (x == kLineColumn) return 0xFF808080u;
+        return y >= kBandRow ? 0xFF909090u : 0xFF000000u;
+    });
+}
+
+class BloomPictureTest : public EngineEffectTest {
+protected:
+    void SetUp() override {
+        EngineEffectTest::SetUp();
+        load("data/BloomEffect.fxo");
+        texture = linesAndSpotTexture(device);
+        ASSERT_NE(texture, nullptr);
+        ASSERT_EQ(effect->SetTexture("tex", texture), D3D_OK);
+        ASSERT_EQ(effect->SetMatrix("worldViewProjection", &kIdentity), D3D_OK);
+        ASSERT_EQ(effect->SetFloat("power", 3.5f), D3D_OK);
+        ASSERT_EQ(effect->SetFloat("alpha", 1.0f), D3D_OK);
+    }
+    void TearDown() override {
+        if (texture != nullptr) texture->Release();
+        EngineEffectTest::TearDown();
+    }
+
+    // Pass 0 with the glow's standard deviation `spread` in texels; the screen's red channel.
+    std::vector<int> bloomWithSpread(float spread) {
+        const float right = -1.0f + 2.0f * kPictureSize / kWidth, bottom = 1.0f - 2.0f * kPictureSize / kHeight;
+        const QuadVertex picture[6] = {{-1, bottom, 0, 0, 1}, {-1, 1, 0, 0, 0},     {right, 1, 0, 1, 0},
+                                       {right, 1, 0, 1, 0},   {right, bottom, 0, 1, 1}, {-1, bottom, 0, 0, 1}};
+        EXPECT_EQ(effect->SetFloat("radius", spread / (0.4f * kPictureSize)), D3D_OK);
+        EXPECT_EQ(device->Clear(0, NULL, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
+        drawInPass("BloomEffect", 0, D3DFVF_XYZ | D3DFVF_TEX1, picture);
+        std::vector<int> reds;
+        for (uint32_t colour : backBuffer()) reds.push_back(red(colour));
+        return reds;
+    }
+
+    IDirect3DTexture9* texture = nullptr;
+};
+
+// At a small radius the picture stays as sharp as it is: the line and the band's edge keep
+// within a pixel of where they are, while the white square gains a halo.
+TEST_F(BloomPictureTest, SmallRadiusKeepsLinesAndEdgesAndGlowsAroundTheBrightSpot) {
+    const std::vector<int> reds = bloomWithSpread(2.0f);
+    const auto at = [&](int x, int y) { return reds[size_t(y) * kWidth + x]; };
+    for (int x = 0; x < 40; ++x) {
+        if (std::abs(x - kLineColumn) <= 1) continue;
+        EXPECT_EQ(at(x, 8), 0) << "beside the line at " << x;
+    }
+    EXPECT_NEAR(at(kLineColumn, 8), 0x80, 3);
+    for (int y = 90; y < kPictureSize; ++y) {
+        if (std::abs(y - kBandRow) <= 1) continue;
+        EXPECT_NEAR(at(100, y), y < kBandRow ? 0 : 0x90, 2) << "across the band's edge at " << y;
+    }
+    EXPECT_EQ(at(64, 64), 255);
+    for (int d : {0, 1}) {
+        EXPECT_GT(at(kSpotEnd + d, 64), d == 0 ? 32 : 0) << "halo beside the square, " << d << " past it";
+        EXPECT_GT(at(64, kSpotEnd + d), d == 0 ? 32 : 0) << "halo below the square, " << d << " past it";
+    }
+}
+
+// At any radius the halo fades steadily away from the square, along a row and down a column:
+// no gaps, copies or ripples (one step of rounding allowed).
+TEST_F(BloomPictureTest, HaloFadesSteadilyAtEveryRadius) {
+    for (float spread : {3.0f, 6.0f, 10.0f}) {
+        SCOPED_TRACE(testing::Message() << "spread " << spread);
+        const std::vector<int> reds = bloomWithSpread(spread);
+        const auto at = [&](int x, int y) { return reds[size_t(y) * kWidth + x]; };
+        EXPECT_GT(at(kSpotEnd + int(spread / 2), 64), 0) << "beside";
+        EXPECT_GT(at(64, kSpotEnd + int(spread / 2)), 0) << "below";
         for (bool alongRow : {true, false}) {
             int previous = 255;
-            for (double d = 0.02; d < radius; d += 0.002) {
-                const int here = alongRow ? redAt(0.5 + d, 0.5) : redAt(0.5, 0.5 + d);
-                EXPECT_LE(here, previous + 2) << (alongRow ? "row" : "column") << " at " << d;
-                previous = std::min(previous, here);
+            for (int d = 0; d < std::min(2.0f * spread, 20.0f); ++d) {
+                const int here = alongRow ? at(kSpotEnd + d, 64) : at(64, kSpotEnd + d);
+                EXPECT_LE(here, previous + 1) << (alongRow ? "row" : "column") << " at " << d;
+                previous = here;
             }
         }
     }
-    texture->Release();
 }
 
-// Without reach pass 0 passes the image through unchanged. Pass 1 spreads what pass 0 left
-// (its colour weighted by alpha) by the radius, in both directions and without raising the
-// glow again, and writes it unweighted and opaque.
-TEST_F(EngineEffectTest, BloomPassOneSpreadsAndUnweightsWhatPassZeroLeft) {
+// Without reach pass 0 passes the image through unchanged. On a texture without a mip chain pass 0
+// adds no glow; pass 1 unweights what pass 0 left (its colour weighted by alpha), adds the glow
+// once and writes it opaque.
+TEST_F(EngineEffectTest, BloomPassOneUnweightsAndAddsTheGlowOnce) {
     load("data/BloomEffect.fxo");
     ASSERT_EQ(effect->SetMatrix("worldViewProjection", &kIdentity), D3D_OK);
     ASSERT_EQ(effect->SetFloat("power", 2.0f), D3D_OK);
@@ -273,13 +330,13 @@ TEST_F(EngineEffectTest, BloomPassOneSpreadsAndUnweightsWhatPassZeroLeft) {
         UINT pass;
         float radius, alpha;
         bool mipChain;
-        uint32_t middle;  // 0xRRGGBB
-        bool litBeside, litAbove;  // 0.1 to the left of the square's centre, 0.1 above it
+        bool lit;  // 0.1 to the left of the square's centre and 0.1 above it
     } cases[] = {
-        {0, 0.0f, 1.0f, false, 0xFFFFFF, false, false},
-        {0, 0.0f, 1.0f, true, 0xFFFFFF, false, false},
-        {1, 0.0f, 0.5f, false, 0xFFFFFF, false, false},  // 0.5 weighted white is white again
-        {1, 0.2f, 1.0f, false, 0, true, true},
+        {0, 0.0f, 1.0f, false, false},
+        {0, 0.0f, 1.0f, true, false},
+        {0, 0.2f, 1.0f, false, false},
+        {1, 0.0f, 0.5f, false, false},  // 0.5 weighted white is white again
+        {1, 0.2f, 1.0f, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "pass " << c.pass << " radius " << c.radius << " alpha " << c.alpha
@@ -301,12 +358,9 @@ TEST_F(EngineEffectTest, BloomPassOneSpreadsAndUnweightsWhatPassZeroLeft) {
         ASSERT_EQ(effect->SetFloat("alpha", c.alpha), D3D_OK);
         ASSERT_EQ(device->Clear(0, NULL, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
         drawInPass("BloomEffect", c.pass, D3DFVF_XYZ | D3DFVF_TEX1, kScreen);
-        if (c.middle != 0) {
-            EXPECT_EQ(screenAt(0.5, 0.5) & 0xFFFFFF, c.middle);
-        }
-        EXPECT_GT(red(screenAt(0.5, 0.5)), 0);
-        EXPECT_EQ(red(screenAt(0.4, 0.5)) > 0, c.litBeside);
-        EXPECT_EQ(red(screenAt(0.5, 0.4)) > 0, c.litAbove);
+        EXPECT_EQ(screenAt(0.5, 0.5) & 0xFFFFFF, 0xFFFFFFu);
+        EXPECT_EQ(red(screenAt(0.4, 0.5)) > 0, c.lit);
+        EXPECT_EQ(red(screenAt(0.5, 0.4)) > 0, c.lit);
         texture->Release();
     }
 }
