@@ -12,9 +12,7 @@ if [ ! -f "$music" ]; then
     exit $skip
 fi
 
-make_scratch
-mkdir "$scratch/data"
-cp "$music" "$scratch/data/kelvara.mp3"
+scratch_with_music "$music"
 run_whole_music "$program" 170
 
 [ "$(sed -n 1p log.txt)" = " --- Orvel Graphics & Demo Engine --- " ] || fail "first line is not the banner"

@@ -8,9 +8,7 @@ program=$1
 track=$2
 . "$(dirname "$0")/../support/headless_run.sh"
 
-make_scratch
-mkdir "$scratch/data"
-cp "$track" "$scratch/data/kelvara.mp3"
+scratch_with_music "$track"
 cd "$scratch" || exit 1
 
 {

@@ -7,6 +7,14 @@ make_scratch() {
     trap 'rm -rf "$scratch"' EXIT
 }
 
+# Usage: scratch_with_music <track>
+# A fresh $scratch whose data/ holds the track as the engine's music.
+scratch_with_music() {
+    make_scratch
+    mkdir "$scratch/data"
+    cp "$1" "$scratch/data/kelvara.mp3"
+}
+
 fail() {
     echo "FAIL: $1"
     echo "--- log.txt"; cat log.txt
