@@ -1,7 +1,8 @@
 // The demo's frames at fixed music times, drawn headless with the music clock driven by hand (the
 // spectrum at a time depends on the time alone), written as PNGs, with how sharp each slide frame
 // is against its slide image: the mean absolute luma gradient of the frame over that of the image
-// resampled to the frame, and the correlation of the two gradient maps.
+// resampled to the frame, and the correlation of the two gradient maps. Two frames of the scene
+// phase are written too, to look at.
 //
 //   velmora_slide_frames output-folder     (run in a folder whose data/ is the demo's)
 #include "democlient.h"
@@ -39,6 +40,7 @@ namespace {
 constexpr int kWidth = 1366;
 constexpr int kHeight = 768;
 const float kTimes[] = {2.0f, 3.0f, 10.0f, 16.0f, 20.0f, 22.5f, 23.0f, 23.5f};
+const float kSceneTimes[] = {30.0f, 42.0f};
 const char* const kSlides[] = {"data/f.png", "data/vorra1.png", "data/vorra2.png", "data/vorra3.png"};
 
 // Luma, one float a pixel.
@@ -117,6 +119,28 @@ float bassOf(const float* bins) {
     return bass;
 }
 
+// The frame at music time t, drawn into the back buffer and written as frame_<t>.png in folder.
+std::vector<uint32_t> drawFrame(float t, FMOD::Channel* channel, D3DWindow* window, DemoClient* demo,
+                                const std::string& folder, char (&name)[64]) {
+    IDirect3DDevice9* device = ResourceHandler::instance()->getDevice();
+    layer::setManualPosition(channel, unsigned(std::lround(t * 1000.0f)));
+    channel->getSpectrum(spectrum, spectrumSize, 0, FMOD_DSP_FFT_WINDOW_RECT);
+    device->SetViewport(&window->getDefaultViewport());
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(128, 0, 0, 0), 1.0f, 0);
+    demo->render(t);
+    UINT w = 0, h = 0;
+    std::vector<uint32_t> pixels = layer::readBackBuffer(device, &w, &h);
+    if (w != UINT(kWidth) || h != UINT(kHeight)) return {};
+
+    std::snprintf(name, sizeof name, "frame_%05.1f.png", t);
+    std::vector<unsigned char> rgb(pixels.size() * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        for (int c = 0; c < 3; ++c) rgb[3 * i + c] = (pixels[i] >> (16 - 8 * c)) & 0xFF;
+    }
+    stbi_write_png((folder + "/" + name).c_str(), kWidth, kHeight, 3, rgb.data(), kWidth * 3);
+    return pixels;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,30 +172,21 @@ int main(int argc, char** argv) {
     std::printf("%-6s %-8s %-12s %-11s %s\n", "time", "radius", "edge energy", "correlation", "frame");
     double energySum = 0, correlationSum = 0;
     for (float t : kTimes) {
-        layer::setManualPosition(channel, unsigned(std::lround(t * 1000.0f)));
-        channel->getSpectrum(spectrum, spectrumSize, 0, FMOD_DSP_FFT_WINDOW_RECT);
-        device->SetViewport(&window->getDefaultViewport());
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(128, 0, 0, 0), 1.0f, 0);
-        demo->render(t);
-        UINT w = 0, h = 0;
-        std::vector<uint32_t> pixels = layer::readBackBuffer(device, &w, &h);
-        if (w != UINT(kWidth) || h != UINT(kHeight)) return 1;
-
         char name[64];
-        std::snprintf(name, sizeof name, "/frame_%05.1f.png", t);
-        std::vector<unsigned char> rgb(pixels.size() * 3);
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            for (int channel = 0; channel < 3; ++channel) rgb[3 * i + channel] = (pixels[i] >> (16 - 8 * channel)) & 0xFF;
-        }
-        stbi_write_png((folder + name).c_str(), kWidth, kHeight, 3, rgb.data(), kWidth * 3);
-
+        const std::vector<uint32_t> pixels = drawFrame(t, channel, window, demo, folder, name);
+        if (pixels.empty()) return 1;
         const float radius = bassOf(spectrum) / 10.0f;
         const Sharpness s = compare(frameLuma(pixels), slideAsDrawn(kSlides[int(t / 6.0f)], radius));
         energySum += s.edgeEnergy, correlationSum += s.correlation;
-        std::printf("%-6.1f %-8.4f %-12.3f %-11.3f %s\n", t, radius, s.edgeEnergy, s.correlation, name + 1);
+        std::printf("%-6.1f %-8.4f %-12.3f %-11.3f %s\n", t, radius, s.edgeEnergy, s.correlation, name);
     }
     const double n = double(std::size(kTimes));
     std::printf("mean edge energy %.3f, mean correlation %.3f\n", energySum / n, correlationSum / n);
+    for (float t : kSceneTimes) {
+        char name[64];
+        if (drawFrame(t, channel, window, demo, folder, name).empty()) return 1;
+        std::printf("%-6.1f scene frame %s\n", t, name);
+    }
 
     delete demo;
     system->release();
