@@ -20,19 +20,8 @@ check_shutdown_in_order
 echo "short track: ended by itself after $seconds s"
 
 rm data/kelvara.mp3
-env -u DISPLAY -u WAYLAND_DISPLAY "$program" > stdout.txt 2> stderr.txt &
-pid=$!
-ready=
-for _ in $(seq 300); do
-    grep -q '^Log:	Entering main loop' log.txt 2>/dev/null && ready=yes && break
-    sleep 0.1
-done
-[ -n "$ready" ] || { kill -KILL $pid; fail "no track: the main loop did not start"; }
+start_until_main_loop "$program" "no track"
 sleep 1
-kill -TERM $pid
-wait $pid
-status=$?
-[ "$status" -eq 0 ] || fail "no track: exit status $status after SIGTERM"
-grep -q '^Log:	Quit message received, requesting quit.$' log.txt || fail "no track: SIGTERM gave no quit message"
+end_with_signal TERM "no track"
 check_shutdown_in_order
 echo "no track: SIGTERM shut it down in order"

@@ -32,19 +32,8 @@ done
 check_shutdown_in_order
 echo "closed output: status 0, each line once in log.txt"
 
-rm data/kelvara.mp3 log.txt  # the main loop is looked for in this run's log
-env -u DISPLAY -u WAYLAND_DISPLAY "$program" > stdout.txt 2> stderr.txt &
-pid=$!
-ready=
-for _ in $(seq 300); do
-    grep -q '^Log:	Entering main loop' log.txt 2>/dev/null && ready=yes && break
-    sleep 0.1
-done
-[ -n "$ready" ] || { kill -KILL $pid; fail "SIGHUP: the main loop did not start"; }
-kill -HUP $pid
-wait $pid
-status=$?
-[ "$status" -eq 0 ] || fail "SIGHUP: exit status $status"
-grep -q '^Log:	Quit message received, requesting quit.$' log.txt || fail "SIGHUP gave no quit message"
+rm data/kelvara.mp3
+start_until_main_loop "$program" "SIGHUP"
+end_with_signal HUP "SIGHUP"
 check_shutdown_in_order
 echo "SIGHUP: shut down in order"

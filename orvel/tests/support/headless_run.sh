@@ -15,6 +15,31 @@ scratch_with_music() {
     cp "$1" "$scratch/data/kelvara.mp3"
 }
 
+# Usage: start_until_main_loop <program> <what>
+# Starts the program with no display in the background ($pid), its output in stdout.txt and
+# stderr.txt, and waits until its log shows the main loop; fails naming <what> otherwise.
+start_until_main_loop() {
+    rm -f log.txt
+    env -u DISPLAY -u WAYLAND_DISPLAY "$1" > stdout.txt 2> stderr.txt &
+    pid=$!
+    for _ in $(seq 300); do
+        grep -q '^Log:	Entering main loop' log.txt 2>/dev/null && return 0
+        sleep 0.1
+    done
+    kill -KILL $pid
+    fail "$2: the main loop did not start"
+}
+
+# Usage: end_with_signal <signal name> <what>
+# Sends the signal to $pid and fails unless the program quits on it with status 0.
+end_with_signal() {
+    kill -"$1" $pid
+    wait $pid
+    status=$?
+    [ "$status" -eq 0 ] || fail "$2: exit status $status after SIG$1"
+    grep -q '^Log:	Quit message received, requesting quit.$' log.txt || fail "$2: SIG$1 gave no quit message"
+}
+
 fail() {
     echo "FAIL: $1"
     echo "--- log.txt"; cat log.txt
