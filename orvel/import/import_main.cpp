@@ -7,13 +7,15 @@
 
 #include <assimp/cexport.h>
 #include <assimp/cimport.h>
+#include <layer/file_reading.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,10 +39,13 @@ bool endWithParent() {
     return prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == parent;
 }
 
-// A named pipe or a device would block the importer's open or never end.
+// A named pipe or a device would block the importer's open or never end: only a regular file opens.
 bool isRegularFile(const char* path) {
-    struct stat status;
-    return stat(path, &status) == 0 && S_ISREG(status.st_mode);
+    uint64_t size = 0;
+    FILE* file = layer::openForReading(path, {"model", UINT64_MAX, false}, &size);
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
 }
 
 bool writeAll(int fd, const void* data, size_t size) {

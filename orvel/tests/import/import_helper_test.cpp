@@ -3,6 +3,7 @@
 #include "scene_digest.h"
 
 #include <isolated_import.h>
+#include <scratch_directory.h>
 
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
@@ -15,7 +16,6 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using orvel::importIsolated;
 
@@ -55,23 +55,28 @@ const char* kObj = "mtllib odd.mtl\no first\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\n
                    "f 1/1 2/2 3/3\no second\nv 0 0 1\nv 1 0 1\nv 0 1 1\nusemtl shiny\nf 4 5 6\n";
 const char* kMtl = "newmtl shiny\nKa 0.1 0.2 0.3\nKd 0.4 0.5 0.6\nKs 0.7 0.8 0.9\nmap_Kd gravel.jpg\n";
 
-std::string fixture(const std::string& name, const std::string& text) {
-    const std::string folder = testing::TempDir() + "import-" + std::to_string(getpid()) + "/";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + name, std::ios::binary) << text;
-    return folder + name;
-}
-
-std::string namedPipe(const std::string& name) {
-    const std::string path = fixture(name, "");
-    std::filesystem::remove(path);
-    mkfifo(path.c_str(), 0600);
-    return path;
-}
-
 }  // namespace
 
-TEST(ImportHelper, GivesTheSceneOfAnImportInThisProcess) {
+// Each case writes its fixtures in a scratch folder of its own, removed when it ends.
+class ImportHelper : public testing::Test {
+protected:
+    std::string fixture(const std::string& name, const std::string& text) const {
+        const std::string path = (scratch_.path / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    std::string namedPipe(const std::string& name) const {
+        const std::string path = (scratch_.path / name).string();
+        mkfifo(path.c_str(), 0600);
+        return path;
+    }
+
+private:
+    const enginetest::ScratchDirectory scratch_;
+};
+
+TEST_F(ImportHelper, GivesTheSceneOfAnImportInThisProcess) {
     fixture("odd.mtl", kMtl);
     const std::string files[] = {
         kDemoData + "donut.x",
@@ -100,7 +105,7 @@ TEST(ImportHelper, GivesTheSceneOfAnImportInThisProcess) {
     }
 }
 
-TEST(ImportHelper, RefusesWhatTheImporterRefuses) {
+TEST_F(ImportHelper, RefusesWhatTheImporterRefuses) {
     const std::string files[] = {
         fixture("missing.obj", "") + ".not-there",
         fixture("empty.ply", ""),
@@ -114,7 +119,7 @@ TEST(ImportHelper, RefusesWhatTheImporterRefuses) {
 }
 
 // The importer would wait on the pipe for a writer that never comes.
-TEST(ImportHelper, RefusesWhatIsNotARegularFile) {
+TEST_F(ImportHelper, RefusesWhatIsNotARegularFile) {
     const std::string pipe = namedPipe("pipe.obj");
     const std::string folder = std::filesystem::path(pipe).parent_path();
     for (const std::string& path : {pipe, folder}) {
@@ -124,7 +129,7 @@ TEST(ImportHelper, RefusesWhatIsNotARegularFile) {
 }
 
 // Each of these crashes an import in this process or takes gigabytes before it ends.
-TEST(ImportHelper, RefusesWhatCrashesTheImporterOrExceedsItsMemory) {
+TEST_F(ImportHelper, RefusesWhatCrashesTheImporterOrExceedsItsMemory) {
     const char* names[] = {
         "crash_deep_objects.ac", "crash_deep_nodes.dae", "crash_deep_nodes.gltf", "crash_face_index_past_vertices.ase",
         "bomb_faces.off",        "bomb_vertices.ply",
