@@ -42,36 +42,26 @@ void Logger::writeLine(const std::string& line) {
         *file << line << '\n';
         file->flush();
         if (file->fail()) {
-            reportFailedWrite(errno);
+            reportFailedLine(*file, &writeFailed, "log.txt", "the log", errno);
         }
     }
     std::cout << line << '\n';
     std::cout.flush();
     if (std::cout.fail()) {
-        reportFailedOutput(errno);
+        reportFailedLine(std::cout, &outputFailed, "standard output", "it", errno);
     }
 }
 
-// A full disk or a lost file: said once on standard error, and later lines are still tried.
-void Logger::reportFailedWrite(int error) {
-    if (!writeFailed) {
-        writeFailed = true;
-        std::fprintf(stderr, "log.txt: a line could not be written (%s); the log misses lines from here on\n",
-                     std::strerror(error));
+// A full disk, a lost file or a pipe whose reader has gone: said once, and later lines are still tried.
+void Logger::reportFailedLine(std::ostream& output, bool* failedBefore, const char* name, const char* holder,
+                              int error) {
+    if (!*failedBefore) {
+        *failedBefore = true;
+        std::fprintf(stderr, "%s: a line could not be written (%s); %s misses lines from here on\n", name,
+                     std::strerror(error), holder);
         std::fflush(stderr);
     }
-    file->clear();
-}
-
-// A pipe whose reader has gone, or a full disk: said once, and later lines are still tried.
-void Logger::reportFailedOutput(int error) {
-    if (!outputFailed) {
-        outputFailed = true;
-        std::fprintf(stderr, "standard output: a line could not be written (%s); it misses lines from here on\n",
-                     std::strerror(error));
-        std::fflush(stderr);
-    }
-    std::cout.clear();
+    output.clear();
 }
 
 void Logger::log(std::string text) {

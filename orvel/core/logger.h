@@ -32,8 +32,9 @@ private:
 
     static Logger* instance();
     void writeLine(const std::string& line);
-    void reportFailedWrite(int error);
-    void reportFailedOutput(int error);
+    // Says once on standard error that `output` lost a line, and clears its state for the next.
+    static void reportFailedLine(std::ostream& output, bool* failedBefore, const char* name, const char* holder,
+                                 int error);
 
     std::ofstream* file = nullptr;
     bool writeFailed = false;

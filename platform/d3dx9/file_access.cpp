@@ -24,12 +24,7 @@ void appendUtf8(std::string* out, char32_t c) {
 
 }  // namespace
 
-std::string localPath(const char* name) {
-    std::string path = name != nullptr ? name : "";
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    return path;
-}
+std::string localPath(const char* name) { return layer::localPath(name); }
 
 std::string localPath(const wchar_t* name) {
     std::string utf8;

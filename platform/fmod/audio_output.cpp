@@ -18,11 +18,10 @@ constexpr int kDeviceBlockFrames = 1024;
 // About 5.8 ms: the dummy driver's loop (5 ms of sleep plus its own work) stays ahead of real
 // time even on a busy machine, so holding blocks back to their due time keeps it exact.
 constexpr int kDummyBlockFrames = 256;
-constexpr const char* kDriverVariable = "SDL_AUDIODRIVER";
 
 bool initAudio(const char* driver) {
     std::optional<ScopedVariable> choice;
-    if (driver) choice.emplace(kDriverVariable, driver);
+    if (driver) choice.emplace(kAudioDriverVariable, driver);
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 

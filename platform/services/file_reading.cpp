@@ -24,22 +24,21 @@ std::map<const void*, std::pair<uint64_t, std::string>>& namedBytes() {
     return *names;
 }
 
-// '\\' separates folders like '/'.
-std::string withSlashes(const char* name) {
-    std::string path = name;
+}  // namespace
+
+std::string localPath(const char* name) {
+    std::string path = name != nullptr ? name : "";
     for (char& c : path)
         if (c == '\\') c = '/';
     return path;
 }
-
-}  // namespace
 
 FILE* openForReading(const char* name, const FileKind& kind, uint64_t* size) {
     if (name == nullptr) {
         errno = EINVAL;
         return nullptr;
     }
-    const std::string path = withSlashes(name);
+    const std::string path = localPath(name);
     // Without O_NONBLOCK, opening a FIFO waits for a writer.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -79,14 +78,14 @@ bool readWholeFile(const char* name, const FileKind& kind, std::string* bytes) {
     // A file that shrank since it was opened gives what it still holds; one that grew, no more.
     bytes->resize(std::fread(bytes->data(), 1, bytes->size(), file));
     const bool read = !std::ferror(file);
-    if (!read) report("%s \"%s\": cannot read: %s", kind.noun, name, std::strerror(errno));
+    if (!read) report("%s \"%s\": cannot read: %s", kind.noun, localPath(name).c_str(), std::strerror(errno));
     std::fclose(file);
     return read;
 }
 
 void nameFileBytes(const void* bytes, uint64_t size, const char* name) {
     if (bytes == nullptr || name == nullptr) return;
-    std::string path = withSlashes(name);  // as the reports of reading name it
+    std::string path = localPath(name);  // as the reports of reading name it
     std::lock_guard<std::mutex> lock(namesGuard);
     namedBytes()[bytes] = {size, std::move(path)};
 }

@@ -6,7 +6,6 @@ namespace layer {
 namespace {
 
 constexpr const char* kVideoVariable = "SDL_VIDEODRIVER";
-constexpr const char* kAudioVariable = "SDL_AUDIODRIVER";
 
 }  // namespace
 
@@ -22,11 +21,11 @@ bool userChoseVideoDriver() { return variableSet(kVideoVariable); }
 void selectHeadlessDrivers(bool replaceVideo) {
     // An overwrite flag of 0 keeps a driver the user chose.
     setenv(kVideoVariable, kHeadlessVideoDriver, replaceVideo ? 1 : 0);
-    setenv(kAudioVariable, kHeadlessAudioDriver, 0);
+    setenv(kAudioDriverVariable, kHeadlessAudioDriver, 0);
 }
 
 const char* preferredAudioDriver() {
-    return !hasDisplay() && !variableSet(kAudioVariable) ? kHeadlessAudioDriver : nullptr;
+    return !hasDisplay() && !variableSet(kAudioDriverVariable) ? kHeadlessAudioDriver : nullptr;
 }
 
 }  // namespace layer

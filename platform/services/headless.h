@@ -5,6 +5,7 @@ namespace layer {
 
 inline constexpr const char* kHeadlessVideoDriver = "offscreen";
 inline constexpr const char* kHeadlessAudioDriver = "dummy";
+inline constexpr const char* kAudioDriverVariable = "SDL_AUDIODRIVER";
 
 // True when the environment variable is set and not empty.
 bool variableSet(const char* name);

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 FILE* win_fopen(const char* path, const char* mode) {
     if (path == nullptr || mode == nullptr) {
@@ -18,8 +17,5 @@ FILE* win_fopen(const char* path, const char* mode) {
         uint64_t size = 0;
         return layer::openForReading(path, {"file", UINT64_MAX, false}, &size);
     }
-    std::string name = path;
-    for (char& c : name)
-        if (c == '\\') c = '/';
-    return std::fopen(name.c_str(), mode);
+    return std::fopen(layer::localPath(path).c_str(), mode);
 }

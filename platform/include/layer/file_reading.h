@@ -16,6 +16,9 @@ struct FileKind {
     bool reportUnopened;  // also report a file that does not open at all (missing, no permission)
 };
 
+// The name as the layer opens it: '\\' turned into '/'. Empty for null.
+std::string localPath(const char* name);
+
 // The file opened for reading at its start, with *size set; null when it does not open
 // (errno tells why) or is refused (errno is EISDIR for a folder, EINVAL for another file that is
 // not regular, EFBIG for one over the limit).
