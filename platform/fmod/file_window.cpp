@@ -9,7 +9,7 @@
 namespace layer::music {
 
 FileWindow::FileWindow(int fd, std::uint64_t fileBytes, std::size_t windowBytes)
-    : fd_(fd), fileBytes_(fileBytes), window_(windowBytes) {}
+    : fd_(fd), fileBytes_(fileBytes), window_(static_cast<std::size_t>(std::min<std::uint64_t>(windowBytes, fileBytes))) {}
 
 bool FileWindow::fill(std::uint64_t offset) {
     start_ = offset;

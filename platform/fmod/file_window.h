@@ -10,7 +10,7 @@ namespace layer::music {
 
 class FileWindow {
 public:
-    // Reads `fd` (not owned) of `fileBytes` bytes, `windowBytes` at a time.
+    // Reads `fd` (not owned) of `fileBytes` bytes, `windowBytes` at a time (a smaller file whole).
     FileWindow(int fd, std::uint64_t fileBytes, std::size_t windowBytes);
 
     std::uint64_t fileBytes() const { return fileBytes_; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace layer::music {
 namespace {
@@ -14,8 +15,8 @@ constexpr std::size_t kWindowBytes = 64 * 1024;
 
 }  // namespace
 
-FrameStream::FrameStream(int fd, std::uint64_t fileBytes, const FrameIndex& index)
-    : file_(fd, fileBytes, kWindowBytes), runs_(index.runs) {
+FrameStream::FrameStream(int fd, std::uint64_t fileBytes, FrameIndex index)
+    : file_(fd, fileBytes, kWindowBytes), runs_(std::move(index.runs)) {
     runStarts_.reserve(runs_.size());
     for (const FrameRun& run : runs_) {
         runStarts_.push_back(size_);

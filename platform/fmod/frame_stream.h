@@ -15,7 +15,7 @@ namespace layer::music {
 class FrameStream {
 public:
     // Reads the file behind `fd` (not owned), whose frames `index` lists.
-    FrameStream(int fd, std::uint64_t fileBytes, const FrameIndex& index);
+    FrameStream(int fd, std::uint64_t fileBytes, FrameIndex index);
 
     std::uint64_t size() const { return size_; }
 

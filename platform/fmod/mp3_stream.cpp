@@ -7,6 +7,7 @@
 #include <mpg123.h>
 
 #include <mutex>
+#include <utility>
 
 namespace layer::music {
 namespace {
@@ -58,7 +59,7 @@ FMOD_RESULT Mp3Stream::open(const std::string& path) {
         index = indexFrames(window);
     }
     if (index.frames == 0) return FMOD_ERR_FORMAT;
-    frames_ = std::make_unique<FrameStream>(fileno(file_), fileBytes, index);
+    frames_ = std::make_unique<FrameStream>(fileno(file_), fileBytes, std::move(index));
 
     // A damaged Xing/LAME info frame can claim billions of frames, and the resampled length and
     // every seek walk each claimed frame: such a file is read again as plain frames.
