@@ -5,6 +5,8 @@
 #include "sound.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace layer::music {
 namespace {
@@ -33,6 +35,7 @@ void MusicChannel::holdAt(std::uint64_t frame, Clock::time_point now) {
     blockFrames_ = 0;
     blockStart_ = now;
     reseek_ = true;
+    ++moves_;
 }
 
 void MusicChannel::holdCurrentPosition(Clock::time_point now) {
@@ -125,36 +128,45 @@ void MusicChannel::copyRecentSamples(int channel, std::size_t count, float* out)
     }
     std::uint64_t start = position > count ? position - count : 0;
     std::size_t wanted = position - start;
-    block_.resize(wanted * kOutputChannels);
+    analysisBlock_.resize(wanted * kOutputChannels);
     Mp3Stream& stream = *sound_->stream();
-    std::size_t got = stream.seek(start) ? stream.read(block_.data(), wanted) : 0;
+    std::size_t got = stream.seek(start) ? stream.read(analysisBlock_.data(), wanted) : 0;
     std::size_t lead = count - wanted;
     std::fill_n(out, count, 0.0f);
-    for (std::size_t i = 0; i < got; ++i) out[lead + i] = block_[i * kOutputChannels + channel];
+    for (std::size_t i = 0; i < got; ++i) out[lead + i] = analysisBlock_[i * kOutputChannels + channel];
     reseek_ = true;
 }
 
-void MusicChannel::mixInto(float* out, std::size_t frames, Clock::time_point now) {
-    if (!alive() || !running()) return;
-    Mp3Stream& stream = *sound_->stream();
-    if (reseek_) {
-        stream.seek(cursor_);
-        reseek_ = false;
+void MusicChannel::mixInto(float* out, std::size_t frames, Clock::duration playedFor) {
+    std::shared_ptr<Mp3Stream> stream;
+    bool seek = false;
+    std::uint64_t from = 0, moves = 0;
+    {
+        std::lock_guard guard(lock_);
+        if (!alive() || !running()) return;
+        stream = sound_->sharedStream();
+        seek = std::exchange(reseek_, false);
+        from = cursor_;
+        moves = moves_;
     }
-    block_.resize(frames * kOutputChannels);
-    std::size_t got = stream.read(block_.data(), frames);
+    decoded_.resize(frames * kOutputChannels);
+    if (seek) stream->seek(from);
+    std::size_t got = stream->read(decoded_.data(), frames);
+
+    std::lock_guard guard(lock_);
+    if (!alive() || !running() || moves != moves_) return;
     if (got == 0) {  // the last block has played out
         stop(FMOD_ERR_INVALID_HANDLE);
         return;
     }
-    history_.push(block_.data(), got);
+    history_.push(decoded_.data(), got);
     if (!muted_) {
-        for (std::size_t i = 0; i < got * kOutputChannels; ++i) out[i] += block_[i];
+        for (std::size_t i = 0; i < got * kOutputChannels; ++i) out[i] += decoded_[i];
     }
     played_ = cursor_;
     cursor_ += got;
     blockFrames_ = got;
-    blockStart_ = now;
+    blockStart_ = Clock::now() - playedFor;
 }
 
 }  // namespace layer::music

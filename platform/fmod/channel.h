@@ -25,8 +25,8 @@ class MusicChannel final : public FMOD::Channel {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Every member touches the channel's state under `mixLock`, which the mixer holds too.
-    // A null `sound` makes an inert channel.
+    // Every member touches the channel's state under `mixLock`, which the mixer takes too, but
+    // never while it decodes. A null `sound` makes an inert channel.
     MusicChannel(std::mutex& mixLock, StreamSound* sound, bool paused);
 
     FMOD_RESULT getPosition(unsigned int* position, FMOD_TIMEUNIT unit) override;
@@ -39,11 +39,15 @@ public:
     FMOD_RESULT getSpectrum(float* spectrumArray, int numValues, int channelOffset,
                             FMOD_DSP_FFT_WINDOW windowType) override;
 
-    // Mixer side; the caller holds the mix lock.
+    // The mixer's side. Adds the next `frames` frames to `out` (unless muted) and records them as
+    // played, handed to the output now (or `playedFor` ago). It takes the mix lock itself, before
+    // and after decoding, not during it; a block decoded while the channel was moved, paused or
+    // stopped is dropped.
+    void mixInto(float* out, std::size_t frames, Clock::duration playedFor = {});
+
+    // For the system, which holds the mix lock.
     bool alive() const { return sound_ != nullptr; }
     StreamSound* sound() const { return sound_; }
-    // Adds the next `frames` frames to `out` (unless muted) and records them as played.
-    void mixInto(float* out, std::size_t frames, Clock::time_point now);
     // From now on every call fails with `reason`.
     void stop(FMOD_RESULT reason);
     // Keeps the current position and restarts the clock from it (the manual clock switching).
@@ -66,8 +70,10 @@ private:
     std::uint64_t blockFrames_ = 0; // size of the block now playing
     Clock::time_point blockStart_;
     bool reseek_ = true;            // the decoder must move to cursor_ before the next block
+    std::uint64_t moves_ = 0;       // counts holdAt: a block decoded across one is stale
 
-    std::vector<float> block_;
+    std::vector<float> decoded_;        // the mixer's block
+    std::vector<float> analysisBlock_;  // the manual clock's decoded samples
     SampleHistory history_;
     SpectrumAnalyser analyser_;
     std::vector<float> analysisInput_;

@@ -1,12 +1,17 @@
 // An MP3 file decoded in small steps: 44100 Hz stereo float frames, decoded ahead into a ring.
+// Its frames are found when it opens (frame_index.h); the decoder reads only them, so damage
+// between them costs no time later. Seeking and reading may come from any thread.
 #pragma once
 
 #include "frame_ring.h"
+#include "frame_stream.h"
 
 #include <fmod.hpp>
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <string>
 
 struct mpg123_handle_struct;
@@ -36,13 +41,15 @@ public:
     std::size_t read(float* out, std::size_t frames);
 
 private:
-    // A new decoder on the file from its start, scanned; frameCountFits tells whether the frame
-    // count it reports can be true of a file of fileBytes bytes.
-    FMOD_RESULT openDecoder(long extraFlags, std::uint64_t fileBytes, bool* frameCountFits);
+    // A new decoder on the frames from their start, scanned; frameCountFits tells whether the
+    // frame count it reports can be true of that many bytes.
+    FMOD_RESULT openDecoder(long extraFlags, bool* frameCountFits);
     void closeDecoder();
     bool decodeAhead();
 
-    std::FILE* file_ = nullptr;  // the decoder reads its descriptor
+    std::mutex lock_;  // seek and read
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<FrameStream> frames_;  // what the decoder reads of file_
     mpg123_handle_struct* handle_ = nullptr;
     FrameRing ring_;
     std::uint64_t length_ = 0;

@@ -2,17 +2,16 @@
 
 #include "system.h"
 
+#include <layer/file_reading.h>
 #include <layer/report.h>
 
-#include <algorithm>
 #include <string>
 
 namespace layer::music {
 
 FMOD_RESULT StreamSound::open(const char* path) {
-    std::string name(path);
-    std::replace(name.begin(), name.end(), '\\', '/');
-    auto stream = std::make_unique<Mp3Stream>();
+    const std::string name = layer::localPath(path);
+    auto stream = std::make_shared<Mp3Stream>();
     FMOD_RESULT result = stream->open(name);
     if (result == FMOD_OK) stream_ = std::move(stream);
     // A file that does not open is reported as it is opened.

@@ -24,14 +24,16 @@ public:
     FMOD_RESULT release() override;
 
     FmodSystem& owner() const { return owner_; }
-    // Null while inert. Channels use it with the system's mix lock held.
+    // Null while inert. Channels take it under the system's mix lock; a channel decoding keeps
+    // its own reference, so closing never pulls the decoder from under it.
     Mp3Stream* stream() const { return stream_.get(); }
+    std::shared_ptr<Mp3Stream> sharedStream() const { return stream_; }
     // The system drops the decoder once no channel plays it any more.
     void close() { stream_.reset(); }
 
 private:
     FmodSystem& owner_;
-    std::unique_ptr<Mp3Stream> stream_;
+    std::shared_ptr<Mp3Stream> stream_;
 };
 
 }  // namespace layer::music

@@ -91,10 +91,16 @@ void FmodSystem::holdChannels(MusicChannel::Clock::time_point now) {
     for (auto& channel : channels_) channel->holdCurrentPosition(now);
 }
 
+// Each channel takes the mix lock itself, and not while it decodes.
 void FmodSystem::mix(float* out, std::size_t frames) {
-    std::lock_guard guard(mixLock_);
-    auto now = MusicChannel::Clock::now();
-    for (auto& channel : channels_) channel->mixInto(out, frames, now);
+    {
+        std::lock_guard guard(mixLock_);
+        mixing_.clear();
+        for (auto& channel : channels_) {
+            if (channel->alive()) mixing_.push_back(channel.get());
+        }
+    }
+    for (MusicChannel* channel : mixing_) channel->mixInto(out, frames);
 }
 
 }  // namespace layer::music

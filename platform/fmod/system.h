@@ -47,6 +47,7 @@ private:
     int maxChannels_ = 0;
     std::vector<std::unique_ptr<StreamSound>> sounds_;
     std::vector<std::unique_ptr<MusicChannel>> channels_;  // in order of playSound
+    std::vector<MusicChannel*> mixing_;                    // the mixer's: the channels it mixes now
     StreamSound inertSound_;
     MusicChannel inertChannel_;
 };

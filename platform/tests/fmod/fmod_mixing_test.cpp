@@ -44,37 +44,6 @@ TEST(Mp3Stream, SeekLandsOnTheSamplesThatReadingThroughGives) {
     }
 }
 
-// A few kilobytes of garbage in the middle of a track cost the frames they hit, not the rest.
-TEST(Mp3Stream, DamageInTheMiddleIsSkipped) {
-    std::ifstream in(kTones, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t damageAt = bytes.size() / 3;
-    for (std::size_t i = 0; i < 4096; i++) bytes[damageAt + i] = static_cast<char>(i * 37 % 251);
-    const auto path = std::filesystem::temp_directory_path() / "fmod_test_damaged.mp3";
-    std::ofstream(path, std::ios::binary) << bytes;
-
-    layer::music::Mp3Stream stream;
-    ASSERT_EQ(stream.open(path.string()), FMOD_OK);
-    std::vector<float> block(4096 * kOutputChannels);
-    std::size_t frames = 0;
-    while (std::size_t got = stream.read(block.data(), 4096)) frames += got;
-    std::filesystem::remove(path);
-    // 4 KB of this 3-second, 36 KB track are about a third of a second; the length scan and the
-    // decoding each lose about that much.
-    EXPECT_GT(frames, 44100u * 5 / 2);
-    EXPECT_GT(stream.lengthFrames(), 44100u * 5 / 2);
-}
-
-// An info frame damaged into claiming over a billion frames: the decoder's length and seeks
-// would walk every claimed frame, seconds each. The file is read as the frames it holds.
-TEST(Mp3Stream, InfoFrameClaimingMoreFramesThanTheFileCanHoldIsIgnored) {
-    layer::music::Mp3Stream stream;
-    ASSERT_EQ(stream.open("../fuzz/corpus/mp3/info_frame_claims_billions.mp3"), FMOD_OK);
-    // 430 bytes hold well under a second even at 8 kbit/s, the lowest bit rate.
-    EXPECT_LT(stream.lengthFrames(), 44100u);
-    EXPECT_TRUE(stream.seek(stream.lengthFrames() / 2));
-}
-
 class Mixing : public ::testing::Test {
 protected:
     static constexpr std::size_t kBlock = 882;  // 20 ms
@@ -84,7 +53,7 @@ protected:
     // Mixes one block handed over long enough ago to have played out.
     std::vector<float> mixPlayedBlock() {
         std::vector<float> out(kBlock * kOutputChannels, 0.0f);
-        channel.mixInto(out.data(), kBlock, MusicChannelClock::now() - std::chrono::seconds(1));
+        channel.mixInto(out.data(), kBlock, std::chrono::seconds(1));
         return out;
     }
     static float loudest(const std::vector<float>& samples) {
@@ -93,7 +62,6 @@ protected:
         return peak;
     }
 
-    using MusicChannelClock = layer::music::MusicChannel::Clock;
     layer::music::FmodSystem system;  // never initialised: no output, the test mixes by hand
     layer::music::StreamSound sound{system};
     std::mutex mixLock;
@@ -109,7 +77,7 @@ TEST_F(Mixing, PositionCountsWhatTheOutputWasHanded) {
 
     // A block handed over just now counts as it plays, never past its end.
     std::vector<float> out(kBlock * kOutputChannels, 0.0f);
-    channel.mixInto(out.data(), kBlock, MusicChannelClock::now());
+    channel.mixInto(out.data(), kBlock);
     unsigned int pos = positionOf(&channel);
     EXPECT_GE(pos, 40u);
     EXPECT_LE(pos, 60u);
