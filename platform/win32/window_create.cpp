@@ -7,6 +7,7 @@
 #include "cursor.h"
 #include "display_settings.h"
 #include "window_frame.h"
+#include "window_paint.h"
 #include "window_registry.h"
 
 #include <SDL.h>
@@ -89,6 +90,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     Window window;
     window.className = windowClass->name;
     window.proc = windowClass->proc;
+    window.background = windowClass->background;
+    window.paint = windowClass->paint;
     window.text = windowName != nullptr ? windowName : "";
     window.style = style;
     window.exStyle = exStyle;

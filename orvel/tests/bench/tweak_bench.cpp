@@ -1,0 +1,83 @@
+// What the tweak window adds to a frame of the main loop. A frame here is the least any frame
+// does: a clear and a present of the 1366 x 768 back buffer, then the message pump. Three cases:
+// the window never opened; open with three rows and nothing changing; open while a trackbar
+// moves every frame, so that every pump repaints the window (as while dragging a thumb).
+// The benchmarks run in this order: the window opens at the second.
+#include "demo/d3dwindow.h"
+#include "demo/ddata.h"
+#include "demo/ddatahandler.h"
+#include "demo/resourcehandler.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+using namespace orvel;
+
+namespace {
+
+constexpr int32_t kWidth = 1366;
+constexpr int32_t kHeight = 768;
+
+DDataHandler* tweak() { return ResourceHandler::instance()->getDDataHandler(); }
+
+void frame() {
+    IDirect3DDevice9* device = ResourceHandler::instance()->getDevice();
+    device->Clear(0, NULL, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    device->Present(NULL, NULL, NULL, NULL);
+    MSG message;
+    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+void openTweakWindow() {
+    if (tweak()->isOpen()) return;
+    static DData<int> speed("speed", 5, 0, 10);
+    static DData<int> count("count", 70, 0, 100);
+    static DData<float> gain("gain", 0.25f, 0.0f, 1.0f);
+    speed.get();
+    count.get();
+    gain.get();
+    tweak()->open();
+    frame();
+}
+
+void BM_FrameTweakWindowClosed(benchmark::State& state) {
+    for (auto _ : state) frame();
+}
+BENCHMARK(BM_FrameTweakWindowClosed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FrameTweakWindowOpen(benchmark::State& state) {
+    openTweakWindow();
+    for (auto _ : state) frame();
+}
+BENCHMARK(BM_FrameTweakWindowOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FrameTweakWindowRepaintedEachFrame(benchmark::State& state) {
+    openTweakWindow();
+    const DDataRow& row = tweak()->getRows().back();
+    int position = 0;
+    for (auto _ : state) {
+        position = (position + 7) % 100;
+        SendMessageA(row.trackbar, TBM_SETPOS, TRUE, position);
+        SendMessageA(tweak()->getWindow(), WM_HSCROLL, SB_THUMBPOSITION, reinterpret_cast<LPARAM>(row.trackbar));
+        frame();
+    }
+}
+BENCHMARK(BM_FrameTweakWindowRepaintedEachFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("ORVEL_NO_VSYNC", "1", 1);
+    D3DWindow window;
+    window.create(InitOptions{kWidth, kHeight, 32, false, "tweak bench", kWidth / float(kHeight)});
+    if (!ResourceHandler::instance()->getDevice()) return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ResourceHandler::instance()->destroy();
+    return 0;
+}
