@@ -3,21 +3,13 @@
 // the window never opened; open with three rows and nothing changing; open while a trackbar
 // moves every frame, so that every pump repaints the window (as while dragging a thumb).
 // The benchmarks run in this order: the window opens at the second.
-#include "demo/d3dwindow.h"
+#include "bench_device.h"
 #include "demo/ddata.h"
 #include "demo/ddatahandler.h"
-#include "demo/resourcehandler.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 using namespace orvel;
 
 namespace {
-
-constexpr int32_t kWidth = 1366;
-constexpr int32_t kHeight = 768;
 
 DDataHandler* tweak() { return ResourceHandler::instance()->getDDataHandler(); }
 
@@ -71,13 +63,7 @@ BENCHMARK(BM_FrameTweakWindowRepaintedEachFrame)->Unit(benchmark::kMillisecond)-
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("ORVEL_NO_VSYNC", "1", 1);
     D3DWindow window;
-    window.create(InitOptions{kWidth, kHeight, 32, false, "tweak bench", kWidth / float(kHeight)});
-    if (!ResourceHandler::instance()->getDevice()) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ResourceHandler::instance()->destroy();
-    return 0;
+    if (!openBenchDevice(window, "tweak bench")) return 1;
+    return runBenchmarks(argc, argv);
 }
