@@ -19,6 +19,7 @@ void Canvas::line(int x0, int y0, int x1, int y1, SDL_Color color) {
 }
 
 void Canvas::points(const std::vector<SDL_Point>& points, SDL_Color color) {
+    if (points.empty()) return;
     setColor(color);
     SDL_RenderDrawPoints(renderer, points.data(), static_cast<int>(points.size()));
 }

@@ -7,7 +7,6 @@
 #include "cursor.h"
 #include "display_settings.h"
 #include "window_frame.h"
-#include "window_paint.h"
 #include "window_registry.h"
 
 #include <SDL.h>
