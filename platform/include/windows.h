@@ -311,8 +311,14 @@ static_assert(sizeof(DEVMODEA) == 156, "DEVMODEA is 156 bytes");
 // ---- Colours, controls ----
 #define COLOR_3DFACE 15
 #define SB_THUMBPOSITION 4
+#define TB_LINEUP 0
+#define TB_LINEDOWN 1
+#define TB_PAGEUP 2
+#define TB_PAGEDOWN 3
 #define TB_THUMBPOSITION 4
 #define TB_THUMBTRACK 5
+#define TB_TOP 6
+#define TB_BOTTOM 7
 #define TB_ENDTRACK 8
 #define TBS_AUTOTICKS 0x0001
 #define SS_CENTER 0x00000001L

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "window_paint.h"
 #include "window_registry.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE: DestroyWindow(hwnd); return 0;
         case WM_SETTEXT: return setText(*window, reinterpret_cast<const char*>(lParam));
         case WM_GETTEXT: return getText(*window, wParam, reinterpret_cast<char*>(lParam));
+        case WM_PAINT: paintWindow(hwnd); return 0;
         default: return 0;
     }
 }

@@ -1,5 +1,6 @@
 #include "input_focus.h"
 
+#include "window_paint.h"
 #include "window_registry.h"
 
 #include <algorithm>
@@ -13,20 +14,28 @@ HWND capture = nullptr;
 // Top-level windows in order of activation, latest last.
 std::vector<HWND> activations;
 
+// A control shows the focus: the windows losing and taking it are repainted.
+void moveFocus(HWND hwnd) {
+    if (hwnd == focus) return;
+    invalidateWindow(focus);
+    invalidateWindow(hwnd);
+    focus = hwnd;
+}
+
 }  // namespace
 
 HWND focusWindow() { return liveWindow(focus) != nullptr ? focus : nullptr; }
 
 HWND setFocusWindow(HWND hwnd) {
     HWND previous = focusWindow();
-    focus = hwnd;
+    moveFocus(hwnd);
     return previous;
 }
 
 void activateWindow(HWND hwnd) {
     std::erase(activations, hwnd);
     activations.push_back(hwnd);
-    focus = hwnd;
+    moveFocus(hwnd);
 }
 
 void forgetWindow(HWND hwnd) {
@@ -36,7 +45,7 @@ void forgetWindow(HWND hwnd) {
     focus = nullptr;
     for (auto it = activations.rbegin(); it != activations.rend(); ++it) {
         if (liveWindow(*it) != nullptr) {
-            focus = *it;
+            moveFocus(*it);
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "message_queue.h"
 #include "sdl_events.h"
+#include "window_paint.h"
 
 #include <SDL.h>
 
@@ -17,7 +18,7 @@ constexpr Uint32 kQueueLookMs = 4;
 
 bool messageQueued() {
     MSG msg;
-    return takeMessage(&msg, nullptr, 0, 0, false);
+    return takeMessage(&msg, nullptr, 0, 0, false) || takePaintMessage(&msg, nullptr, 0, 0, false);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "message_queue.h"
 #include "sdl_events.h"
+#include "window_paint.h"
 #include "window_registry.h"
 
 #include <SDL.h>
@@ -10,11 +11,13 @@
 
 using namespace layer::win32;
 
-// Never blocks.
+// Never blocks. A window waiting to be painted gets its WM_PAINT once nothing else is queued.
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
     if (msg == nullptr) return FALSE;
     pumpSdlEvents();
-    return takeMessage(msg, hwnd, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
+    const bool remove = (removeMsg & PM_REMOVE) != 0;
+    if (takeMessage(msg, hwnd, filterMin, filterMax, remove)) return TRUE;
+    return takePaintMessage(msg, hwnd, filterMin, filterMax, remove) ? TRUE : FALSE;
 }
 
 // No character messages are made.

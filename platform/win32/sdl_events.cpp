@@ -4,6 +4,7 @@
 #include "keys.h"
 #include "message_queue.h"
 #include "quit_signals.h"
+#include "window_paint.h"
 #include "window_registry.h"
 
 #include <cmath>
@@ -166,7 +167,9 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             window->width = event.data1;
             window->height = event.data2;
+            invalidateWindow(window->handle);
             break;
+        case SDL_WINDOWEVENT_EXPOSED: invalidateWindow(window->handle); break;
         case SDL_WINDOWEVENT_MINIMIZED: window->minimized = true; break;
         case SDL_WINDOWEVENT_RESTORED: window->minimized = false; break;
         default: break;

@@ -19,6 +19,9 @@ std::thread::id videoThread;
 bool startVideo() {
     const bool userChoice = userChoseVideoDriver();
     if (!hasDisplay()) selectHeadlessDrivers();
+    // Window surfaces (the painted windows') stay in memory: SDL would otherwise back them with
+    // an accelerated renderer, whose GL context would take the device's place on the thread.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
     layer::report("SDL video: %s", SDL_GetError());
     if (userChoice) return false;

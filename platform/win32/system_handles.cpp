@@ -1,10 +1,13 @@
+#include "system_handles.h"
+
 #include <windows.h>
 
 namespace {
 
 // Opaque, never dereferenced: any distinct non-null values serve.
 char moduleObject;
-char brushObjects[31];
+constexpr int kSystemColors = 31;
+char brushObjects[kSystemColors];
 
 }  // namespace
 
@@ -13,6 +16,17 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
 }
 
 HBRUSH GetSysColorBrush(int index) {
-    if (index < 0 || index >= static_cast<int>(sizeof brushObjects)) return nullptr;
+    if (index < 0 || index >= kSystemColors) return nullptr;
     return reinterpret_cast<HBRUSH>(&brushObjects[index]);
 }
+
+namespace layer::win32 {
+
+int systemBrushIndex(HBRUSH brush) {
+    const char* object = reinterpret_cast<const char*>(brush);
+    for (int index = 0; index < kSystemColors; index++)
+        if (object == &brushObjects[index]) return index;
+    return -1;
+}
+
+}  // namespace layer::win32

@@ -89,6 +89,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     Window window;
     window.className = windowClass->name;
     window.proc = windowClass->proc;
+    window.background = windowClass->background;
+    window.paint = windowClass->paint;
     window.text = windowName != nullptr ? windowName : "";
     window.style = style;
     window.exStyle = exStyle;

@@ -2,6 +2,7 @@
 
 #include "input_focus.h"
 #include "message_queue.h"
+#include "window_paint.h"
 #include "window_registry.h"
 
 #include <SDL.h>
@@ -22,9 +23,13 @@ BOOL DestroyWindow(HWND hwnd) {
     for (HWND child : std::vector<HWND>(window->children)) DestroyWindow(child);
     window->children.clear();
     window->destroyed = true;
-    if (Window* parent = findWindow(window->parent)) std::erase(parent->children, hwnd);
+    if (Window* parent = findWindow(window->parent)) {
+        std::erase(parent->children, hwnd);
+        invalidateWindow(parent->handle);
+    }
     dropMessagesFor(hwnd);
     forgetWindow(hwnd);
+    forgetPainting(hwnd);
     if (window->sdl != nullptr && liveTopLevelWindows().empty()) SDL_EnableScreenSaver();
     return TRUE;
 }

@@ -11,10 +11,17 @@
 
 namespace layer::win32 {
 
+class Canvas;
+struct Window;
+
+// How the layer draws a control, in the control's own area of its parent's canvas.
+using PaintProc = void (*)(const Window& control, Canvas& canvas);
+
 struct WindowClass {
     std::string name;
     WNDPROC proc = nullptr;
     HBRUSH background = nullptr;
+    PaintProc paint = nullptr;
     ATOM atom = 0;
 };
 
@@ -22,6 +29,9 @@ struct Window {
     HWND handle = nullptr;
     std::string className;
     WNDPROC proc = nullptr;
+    // From the class: the brush a painted window is filled with, and how a control is drawn.
+    HBRUSH background = nullptr;
+    PaintProc paint = nullptr;
     std::string text;
     DWORD style = 0;
     DWORD exStyle = 0;
@@ -39,6 +49,8 @@ struct Window {
     bool minimized = false;
     bool destroying = false;
     bool destroyed = false;
+    // A top-level window the layer paints: something in it changed since it was last painted.
+    bool needsPaint = false;
     std::thread::id owner;
     std::vector<HWND> children;
 };

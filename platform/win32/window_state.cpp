@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "input_focus.h"
+#include "window_paint.h"
 #include "window_registry.h"
 
 #include <SDL.h>
@@ -16,6 +17,7 @@ void minimize(Window& window) {
 
 void show(Window& window, bool activate) {
     window.visible = true;
+    invalidateWindow(window.handle);
     if (window.sdl == nullptr) return;
     SDL_ShowWindow(window.sdl);
     if (activate) activateWindow(window.handle);
@@ -82,7 +84,10 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
     return TRUE;
 }
 
-// Nothing is drawn by the layer, so there is nothing to repaint.
+// The whole window is repainted, background and all, whatever the rectangle and erase flag.
 BOOL InvalidateRect(HWND hwnd, const RECT* /*rect*/, BOOL /*erase*/) {
-    return hwnd == nullptr || liveWindow(hwnd) != nullptr ? TRUE : FALSE;
+    if (hwnd == nullptr) return TRUE;
+    if (liveWindow(hwnd) == nullptr) return FALSE;
+    invalidateWindow(hwnd);
+    return TRUE;
 }

@@ -3,23 +3,16 @@
 //
 // "Time" is wall time, "CPU" the calling thread's CPU time: the rasteriser's own threads do the
 // pixel work, so the CPU column is what the engine and the layer spend per call.
+#include "bench_device.h"
 #include "bench_picture.h"
-#include "demo/d3dwindow.h"
-#include "demo/resourcehandler.h"
 #include "gfx/rendertarget.h"
 #include "gfx/renderutils.h"
 
-#include <benchmark/benchmark.h>
 #include <layer/d3d9_testing.h>
-
-#include <cstdlib>
 
 using namespace orvel;
 
 namespace {
-
-constexpr int32_t kWidth = 1366;
-constexpr int32_t kHeight = 768;
 
 IDirect3DDevice9* device() { return ResourceHandler::instance()->getDevice(); }
 
@@ -84,13 +77,7 @@ BENCHMARK(BM_DrawPrimitiveUP)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("ORVEL_NO_VSYNC", "1", 1);
     D3DWindow window;
-    window.create(InitOptions{kWidth, kHeight, 32, false, "textures bench", kWidth / float(kHeight)});
-    if (!device()) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ResourceHandler::instance()->destroy();
-    return 0;
+    if (!openBenchDevice(window, "textures bench")) return 1;
+    return runBenchmarks(argc, argv);
 }

@@ -110,6 +110,48 @@ TEST_F(Win32Controls, DraggingTheThumbNotifiesTheParent) {
     EXPECT_EQ(HIWORD(scrolls[0].wParam), 0);
     EXPECT_EQ(HIWORD(scrolls[1].wParam), 100);
     EXPECT_EQ(position(), 100);
+    EXPECT_EQ(GetFocus(), trackbar);
+}
+
+// Keys reach the focused trackbar through SDL, as a person's would.
+TEST_F(Win32Controls, KeysMoveTheFocusedThumbAndReportEachStep) {
+    SendMessageA(trackbar, TBM_SETRANGEMIN, TRUE, 0);
+    SendMessageA(trackbar, TBM_SETRANGEMAX, TRUE, 100);
+    SetFocus(trackbar);
+    const Uint32 id = sdlWindowIdOf(tool);
+    auto press = [id](SDL_Keycode key) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.windowID = id;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = key;
+            SDL_PushEvent(&event);
+        }
+    };
+    const struct {
+        SDL_Keycode key;
+        LONG from, expected;
+        WORD code;
+    } cases[] = {
+        {SDLK_RIGHT, 50, 51, TB_LINEDOWN}, {SDLK_DOWN, 50, 51, TB_LINEDOWN},  {SDLK_LEFT, 50, 49, TB_LINEUP},
+        {SDLK_UP, 50, 49, TB_LINEUP},      {SDLK_PAGEDOWN, 50, 70, TB_PAGEDOWN}, {SDLK_PAGEUP, 50, 30, TB_PAGEUP},
+        {SDLK_HOME, 50, 0, TB_TOP},        {SDLK_END, 50, 100, TB_BOTTOM},    {SDLK_RIGHT, 100, 100, TB_LINEDOWN},
+        {SDLK_PAGEUP, 10, 0, TB_PAGEUP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << SDL_GetKeyName(c.key) << " from " << c.from);
+        SendMessageA(trackbar, TBM_SETPOS, TRUE, c.from);
+        received().clear();
+        press(c.key);
+        pumpMessages();
+        EXPECT_EQ(position(), c.expected);
+        const auto scrolls = receivedOf(WM_HSCROLL);
+        ASSERT_EQ(scrolls.size(), 2u);
+        EXPECT_EQ(LOWORD(scrolls[0].wParam), c.code);
+        EXPECT_EQ(LOWORD(scrolls[1].wParam), TB_ENDTRACK);
+        EXPECT_EQ(reinterpret_cast<HWND>(scrolls[0].lParam), trackbar);
+    }
 }
 
 TEST_F(Win32Controls, ControlsDieWithTheirWindow) {
