@@ -20,6 +20,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace d3dx {
@@ -91,11 +92,24 @@ DecodeResult overMemoryLimit(uint64_t bytes, std::string* reason) {
                    reason);
 }
 
-// Why the decoder gave up, in its own words.
-std::string decoderRefusal() {
-    const char* why = stbi_failure_reason();
-    return std::string("damaged (") + (why != nullptr ? why : "the decoder gave up") + ")";
+DecodeResult outOfMemory(std::string* reason) {
+    return refused(DecodeResult::outOfMemory, "not enough memory", reason);
 }
+
+// Why the decoder gave up: the system's memory, the decode limit, or the file in its own words.
+DecodeResult decoderRefusal(std::string* reason) {
+    if (decoderRanOutOfMemory()) return outOfMemory(reason);
+    const char* why = stbi_failure_reason();
+    if (why != nullptr && std::strcmp(why, "outofmem") == 0)  // an allocation beyond the limit
+        return refused(DecodeResult::tooLarge, "decoding needs more than the limit of " + mebibytes(kMaxDecodeBytes),
+                       reason);
+    return refused(DecodeResult::damaged,
+                   std::string("damaged (") + (why != nullptr ? why : "the decoder gave up") + ")", reason);
+}
+
+struct DecoderPixelsFree {
+    void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
+};
 
 // The checks of the file's structure that the decoder leaves out or makes too late.
 DecodeResult checkStructure(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT format, std::string* reason) {
@@ -116,8 +130,12 @@ DecodeResult checkStructure(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFOR
 DecodeResult decodeImage(const void* data, size_t size, DecodedImage* decoded, std::string* reason) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (bytes == nullptr || size == 0) return refused(DecodeResult::notAnImage, "no bytes", reason);
-    if (size > size_t(INT_MAX) || !fileFormatOf(bytes, size, &decoded->fileFormat))
+    if (!fileFormatOf(bytes, size, &decoded->fileFormat))
         return refused(DecodeResult::notAnImage, "neither a PNG nor a JPEG file", reason);
+    static_assert(layer::kMaxImageFileBytes <= uint64_t(INT_MAX), "the decoder takes an int size");
+    if (size > layer::kMaxImageFileBytes)
+        return refused(DecodeResult::tooLarge,
+                       std::to_string(size) + " bytes, more than an image within the decode limit can be", reason);
     const bool png = decoded->fileFormat == D3DXIFF_PNG;
     uint32_t declaredWidth = 0, declaredHeight = 0;
     const bool declared = png ? declaredPngSize(bytes, size, &declaredWidth, &declaredHeight)
@@ -138,31 +156,23 @@ DecodeResult decodeImage(const void* data, size_t size, DecodedImage* decoded, s
     if (imageData > kMaxDecodeBytes) return overMemoryLimit(imageData, reason);
     DecoderMemoryLimit memory(kMaxDecodeBytes);
     int width = 0, height = 0, channelsInFile = 0;
-    if (!stbi_info_from_memory(bytes, int(size), &width, &height, &channelsInFile))
-        return refused(DecodeResult::damaged, decoderRefusal(), reason);
+    if (!stbi_info_from_memory(bytes, int(size), &width, &height, &channelsInFile)) return decoderRefusal(reason);
     const int channels = channelsInFile == 1 ? 1 : 4;
     const uint64_t pixelBytes = uint64_t(width) * uint64_t(height) * uint64_t(channels);
     if (2 * pixelBytes > kMaxDecodeBytes) return overMemoryLimit(2 * pixelBytes, reason);
     if (png) {
         std::string problem = pngImageDataProblem(bytes, size, imageData);
+        if (problem == kNoMemoryToInflate) return outOfMemory(reason);
         if (!problem.empty()) return refused(DecodeResult::damaged, std::move(problem), reason);
     }
 
-    stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channelsInFile, channels);
-    if (pixels == nullptr) {
-        const char* why = stbi_failure_reason();
-        if (why != nullptr && std::strcmp(why, "outofmem") == 0)  // an allocation beyond the limit
-            return refused(DecodeResult::tooLarge,
-                           "decoding needs more than the limit of " + mebibytes(kMaxDecodeBytes), reason);
-        return refused(DecodeResult::damaged, decoderRefusal(), reason);
-    }
-    if (beyondDecodeLimit(uint64_t(width), uint64_t(height))) {  // the decoder read another size than declared
-        stbi_image_free(pixels);
+    const std::unique_ptr<stbi_uc, DecoderPixelsFree> pixels(
+        stbi_load_from_memory(bytes, int(size), &width, &height, &channelsInFile, channels));
+    if (pixels == nullptr) return decoderRefusal(reason);
+    if (beyondDecodeLimit(uint64_t(width), uint64_t(height)))  // the decoder read another size than declared
         return refused(DecodeResult::tooLarge, "the decoded size is beyond the decode limit", reason);
-    }
     decoded->image = Image{width, height, channels,
-                           std::vector<uint8_t>(pixels, pixels + size_t(width) * height * channels)};
-    stbi_image_free(pixels);
+                           std::vector<uint8_t>(pixels.get(), pixels.get() + size_t(width) * height * channels)};
     switch (channelsInFile) {
         case 1: decoded->format = D3DFMT_L8; break;
         case 3: decoded->format = D3DFMT_X8R8G8B8; break;

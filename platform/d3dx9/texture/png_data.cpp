@@ -5,6 +5,8 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace d3dx {
 
@@ -65,18 +67,18 @@ uint64_t pngImageDataBytes(const uint8_t* bytes, size_t size) {
 }
 
 std::string pngImageDataProblem(const uint8_t* bytes, size_t size, uint64_t allowed) {
+    constexpr size_t kWindow = size_t(1) << 16;
+    const std::unique_ptr<uint8_t[]> window(new (std::nothrow) uint8_t[kWindow]);
     z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return "cannot inflate the image data";
-    uint8_t window[1 << 16];
+    if (window == nullptr || inflateInit(&stream) != Z_OK) return kNoMemoryToInflate;
     std::string problem;
     int status = Z_OK;
     forEachImageDataChunk(bytes, size, [&](const uint8_t* data, uint32_t length) {
         stream.next_in = const_cast<uint8_t*>(data);
         stream.avail_in = length;
         do {
-            stream.next_out = window;
-            stream.avail_out = sizeof window;
+            stream.next_out = window.get();
+            stream.avail_out = kWindow;
             status = inflate(&stream, Z_NO_FLUSH);
             if (stream.total_out > allowed) {
                 problem = "the image data inflates to more than the " + std::to_string(allowed) +
@@ -84,6 +86,7 @@ std::string pngImageDataProblem(const uint8_t* bytes, size_t size, uint64_t allo
                 return false;
             }
         } while (status == Z_OK && (stream.avail_in > 0 || stream.avail_out == 0));
+        if (status == Z_MEM_ERROR) problem = kNoMemoryToInflate;
         if (status == Z_BUF_ERROR) status = Z_OK;  // all of this chunk taken: the next one goes on
         return status == Z_OK;
     });

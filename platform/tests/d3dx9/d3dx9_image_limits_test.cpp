@@ -2,11 +2,15 @@
 // JPEG, the memory one decode may hold, and the report of an image that cannot be decoded.
 #include "d3dx9_test_support.h"
 
+#include <address_space_limit.h>
 #include <layer/file_reading.h>
+#include <layer/load_limits.h>
 #include <texture/decoder_memory.h>
 #include <texture/image.h>
 #include <texture/png_data.h>
 
+#include <pthread.h>
+#include <sys/mman.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -198,6 +202,71 @@ TEST(DecodeMemory, AllocationsBeyondTheLimitFailAndFreedBytesCountAgain) {
     d3dx::decoderFree(whole);
 }
 
+// A file is never larger than image data within the decode limit and its containers make it.
+TEST(DecodeMemory, AFileLargerThanAnyDecodableImageIsRefusedUnread) {
+    const size_t size = size_t(layer::kMaxImageFileBytes) + 1;
+    void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    const Bytes start = png(8, 8, 8, 2, 0, zeros(8 * 25));  // a whole image, then zeros: only the size is wrong
+    std::copy(start.begin(), start.end(), static_cast<uint8_t*>(mapped));
+    d3dx::DecodedImage decoded;
+    std::string reason;
+    EXPECT_EQ(d3dx::decodeImage(mapped, size, &decoded, &reason), d3dx::DecodeResult::tooLarge);
+    EXPECT_EQ(reason, "272629761 bytes, more than an image within the decode limit can be");
+    munmap(mapped, size);
+}
+
+// 8192 x 8192 one-bit grey: 8 MiB of image data, then 64 MiB of pixels, within the decode limit
+// and beyond the few MiB the tests leave the process (blocks that large are always new mappings).
+const Bytes& largeBlackPng() {
+    static const Bytes file = png(8192, 8192, 1, 0, 0, zeros(8192ull * (1 + 8192 / 8)));
+    return file;
+}
+
+constexpr uint64_t kHeadroom = uint64_t(4) << 20;
+
+// Memory the system does not give is told apart from a damaged file and from the decode limit.
+TEST(DecodeMemory, MemoryTheSystemRefusesIsOutOfMemory) {
+    if (!layertest::kAddressSpaceCanBeLimited) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    const Bytes& file = largeBlackPng();
+    d3dx::DecodedImage decoded;
+    std::string reason;
+    d3dx::DecodeResult result;
+    {
+        layertest::AddressSpaceLimit limit(kHeadroom);
+        result = d3dx::decodeImage(file.data(), file.size(), &decoded, &reason);
+    }
+    EXPECT_EQ(result, d3dx::DecodeResult::outOfMemory);
+    EXPECT_EQ(reason, "not enough memory");
+    EXPECT_EQ(d3dx::decodeImage(file.data(), file.size(), &decoded, &reason), d3dx::DecodeResult::decoded);
+}
+
+// Decoding keeps its buffers off the stack: it runs on a thread with a 64 KiB stack.
+TEST(DecodeMemory, DecodingFitsASmallStack) {
+    if (!layertest::kAddressSpaceCanBeLimited) GTEST_SKIP() << "stack frames are larger under AddressSanitizer";
+    struct Job {
+        Bytes file = png(8, 8, 8, 2, 0, zeros(8 * (1 + 8 * 3)));
+        d3dx::DecodeResult result = d3dx::DecodeResult::damaged;
+    } job;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 64 << 10);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* argument) -> void* {
+                      auto* job = static_cast<Job*>(argument);
+                      d3dx::DecodedImage decoded;
+                      job->result = d3dx::decodeImage(job->file.data(), job->file.size(), &decoded);
+                      return nullptr;
+                  },
+                  &job),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(job.result, d3dx::DecodeResult::decoded);
+}
+
 class ImageReport : public d3dx9test::DeviceTest {
 protected:
     std::string reportOfLoading(const Bytes& bytes) {
@@ -226,6 +295,24 @@ TEST_F(ImageReport, AnImageThatCannotBeDecodedIsReportedWithItsFileAndWhy) {
     layer::nameFileBytes(text.data(), text.size(), "data/notes.txt");
     EXPECT_EQ(reportOfLoading(text), "image \"data/notes.txt\": cannot be decoded: neither a PNG nor a JPEG file\n");
     EXPECT_EQ(reportOfLoading({}), "");  // a file that was not read: its reader has reported it
+}
+
+TEST_F(ImageReport, MemoryTheSystemRefusesIsTheCallsOutOfMemoryCode) {
+    if (!layertest::kAddressSpaceCanBeLimited) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    const Bytes& file = largeBlackPng();
+    IDirect3DTexture9* texture = nullptr;
+    testing::internal::CaptureStderr();
+    HRESULT hr = D3D_OK;
+    {
+        layertest::AddressSpaceLimit limit(kHeadroom);
+        hr = D3DXCreateTextureFromFileInMemoryEx(device, file.data(), UINT(file.size()), D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_TRIANGLE,
+                                                 D3DX_FILTER_BOX, 0, nullptr, nullptr, &texture);
+    }
+    EXPECT_EQ(hr, E_OUTOFMEMORY);
+    EXPECT_EQ(texture, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "image of " + std::to_string(file.size()) + " bytes: cannot be decoded: not enough memory\n");
 }
 
 }  // namespace
