@@ -1,5 +1,6 @@
 // Hostile image files: PNG image data judged against its header, the scans of a progressive
 // JPEG, the memory one decode may hold, and the report of an image that cannot be decoded.
+#include "d3dx9_image_files.h"
 #include "d3dx9_test_support.h"
 
 #include <address_space_limit.h>
@@ -11,80 +12,23 @@
 
 #include <pthread.h>
 #include <sys/mman.h>
-#include <zlib.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using d3dx9test::Bytes;
+using d3dx9test::png;
+using d3dx9test::zeros;
 
-void appendBigEndian(Bytes* out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out->push_back(uint8_t(value >> shift));
-}
+using d3dx9test::fileBytes;
 
-void appendChunk(Bytes* png, const char* type, const Bytes& data) {
-    appendBigEndian(png, uint32_t(data.size()));
-    png->insert(png->end(), type, type + 4);
-    png->insert(png->end(), data.begin(), data.end());
-    appendBigEndian(png, 0);  // the decoder skips CRCs
-}
-
-// A PNG with this header whose image data is `stream`, split into `pieces` IDAT chunks.
-Bytes png(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType, uint8_t interlace, const Bytes& stream,
-          size_t pieces = 1) {
-    Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    appendBigEndian(&header, width);
-    appendBigEndian(&header, height);
-    header.insert(header.end(), {depth, colourType, 0, 0, interlace});
-    appendChunk(&file, "IHDR", header);
-    const size_t step = (stream.size() + pieces - 1) / pieces;
-    for (size_t at = 0; at < stream.size(); at += step) {
-        const auto piece = stream.begin() + long(at);
-        appendChunk(&file, "IDAT", Bytes(piece, piece + long(std::min(step, stream.size() - at))));
-    }
-    appendChunk(&file, "IEND", {});
-    return file;
-}
-
-// A zlib stream of `count` zero bytes (every row filter 0, every sample 0), made piecewise.
-Bytes zeros(uint64_t count) {
-    z_stream stream{};
-    deflateInit(&stream, Z_BEST_COMPRESSION);
-    static const uint8_t kBlock[1 << 16] = {};
-    Bytes out;
-    uint8_t buffer[1 << 16];
-    do {
-        const uint64_t take = std::min<uint64_t>(count, sizeof kBlock);
-        count -= take;
-        stream.next_in = const_cast<uint8_t*>(kBlock);
-        stream.avail_in = uInt(take);
-        do {
-            stream.next_out = buffer;
-            stream.avail_out = sizeof buffer;
-            deflate(&stream, count == 0 ? Z_FINISH : Z_NO_FLUSH);
-            out.insert(out.end(), buffer, buffer + (sizeof buffer - stream.avail_out));
-        } while (stream.avail_out == 0);
-    } while (count > 0);
-    deflateEnd(&stream);
-    return out;
-}
-
-Bytes fixture(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Bytes corpusFile(const std::string& name) { return fixture(d3dx9test::dataPath("../../fuzz/corpus/image/" + name)); }
+Bytes corpusFile(const std::string& name) { return fileBytes(d3dx9test::dataPath("../../fuzz/corpus/image/" + name)); }
 
 // The progressive JPEG with its last scan repeated until it has `scans` scans (it has 6).
 Bytes progressiveGreyWithScans(int scans) {
-    const Bytes jpeg = fixture(d3dx9test::dataPath("d3dx9_progressive_grey.jpg"));
+    const Bytes jpeg = fileBytes(d3dx9test::dataPath("d3dx9_progressive_grey.jpg"));
     const uint8_t kScan[] = {0xFF, 0xDA};
     const auto last = std::find_end(jpeg.begin(), jpeg.end(), std::begin(kScan), std::end(kScan));
     Bytes file(jpeg.begin(), jpeg.end() - 2);
@@ -123,10 +67,15 @@ TEST(PngImageData, TheHeaderAllowsAFilterByteAndThePackedSamplesOfEveryRow) {
         {"1 x 1 RGB, interlaced: the first pass only", png(1, 1, 8, 2, 1, {}), 4},
         {"unknown colour type", png(1, 1, 8, 5, 0, {}), 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(d3dx::pngImageDataBytes(c.file.data(), c.file.size()), c.bytes) << c.what;
+    for (const auto& c : cases) {
+        d3dx::ImageLayout layout;
+        ASSERT_TRUE(d3dx::describeImage(c.file.data(), c.file.size(), &layout)) << c.what;
+        EXPECT_EQ(d3dx::pngImageDataBytes(layout), c.bytes) << c.what;
+    }
 }
 
-TEST(PngImageData, DataBeyondTheHeaderDamagedOrShortIsRefusedBeforeDecoding) {
+// The one inflation, in place of the decoder's, takes exactly what the header allows.
+TEST(PngImageData, DataBeyondTheHeaderDamagedOrShortIsRefusedBeforeAnyPixel) {
     const Bytes rows = zeros(8 * (1 + 8 * 3));
     const d3dx::DecodeResult decoded = d3dx::DecodeResult::decoded, damaged = d3dx::DecodeResult::damaged;
     const Case cases[] = {
@@ -140,7 +89,7 @@ TEST(PngImageData, DataBeyondTheHeaderDamagedOrShortIsRefusedBeforeDecoding) {
         {"invalid deflate block", png(8, 8, 8, 2, 0, {0x78, 0x9C, 0x07, 0x00}), damaged, "damaged image data"},
         {"stream cut in half", png(8, 8, 8, 2, 0, Bytes(rows.begin(), rows.begin() + long(rows.size() / 2))), damaged,
          "the image data ends before its stream"},
-        {"no image data", png(8, 8, 8, 2, 0, {}), damaged, "no image data"},
+        {"no image data", png(8, 8, 8, 2, 0, {}), damaged, "damaged (no IDAT)"},
         {"corpus: 1 MiB for 1 x 1", corpusFile("png_data_inflates_1mib_for_1x1.png"), damaged, "the image data"},
     };
     for (const auto& c : cases) expectDecodes(c);
