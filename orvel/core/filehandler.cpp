@@ -3,10 +3,12 @@
 #include "core/logger.h"
 
 #include <layer/file_reading.h>
+#include <layer/load_limits.h>
 #include <wincrt.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <new>
 
 namespace orvel {
 
@@ -14,9 +16,16 @@ namespace {
 
 FileHandler* theFileHandler = nullptr;
 
-// Only regular files are read, and only up to what the largest of their readers takes (image
-// decoding stops at 2 GiB); a file refused for either is reported by the layer, naming it.
-const layer::FileKind kDataFile{"data file", INT32_MAX, false};
+// Only regular files are read, and only up to what the largest of their readers takes: an image
+// within the decode limit (effects stop at 1 MiB). A file refused for either is reported by the
+// layer, naming it, and leaves nothing in the cache.
+const layer::FileKind kDataFile{"data file", layer::kMaxImageFileBytes, false};
+
+// A file that did not open, was refused or could not be held: nothing is cached.
+void reportNotRead(const char* name) {
+    ORVEL_LOG("Couldn't open file \"%s\"!", name);
+    ORVEL_ERROR("Couldn't open file!");
+}
 
 }  // namespace
 
@@ -34,12 +43,17 @@ void FileHandler::load(const char* name) {
     FILE* file = layer::openForReading(path.c_str(), kDataFile, &size);
     if (!file) file = layer::openForReading((path = name).c_str(), kDataFile, &size);
     if (!file) {
-        ORVEL_LOG("Couldn't open file \"%s\"!", name);
-        ORVEL_ERROR("Couldn't open file!");
+        reportNotRead(name);
         return;
     }
 
-    FileEntry entry{name, new unsigned char[size], 0};
+    FileEntry entry{name, new (std::nothrow) unsigned char[size], 0};
+    if (!entry.data) {
+        std::fclose(file);
+        layer::reportNoMemory(kDataFile, path.c_str(), size);
+        reportNotRead(name);
+        return;
+    }
     entry.size = static_cast<std::uint32_t>(std::fread(entry.data, 1, size, file));
     layer::nameFileBytes(entry.data, entry.size, path.c_str());  // for the layer's reports on them
     entries.push_back(entry);

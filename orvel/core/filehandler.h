@@ -19,7 +19,8 @@ public:
     static FileHandler* instance();
 
     // Reads the file unless an entry of that name exists: "data/" + name first, then name itself.
-    // Either must be a regular file below 2 GiB; another does not open.
+    // Either must be a regular file no larger than the largest image that can be decoded; another
+    // does not open.
     void load(const char* name);
     // The oldest entry of exactly that name, or null.
     FileEntry* find(const std::string& name);

@@ -3,6 +3,7 @@
 #include "device.h"
 #include "surface.h"
 
+#include <new>
 #include <vector>
 
 namespace d3d9gl {
@@ -81,7 +82,7 @@ HRESULT Device::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR
     return D3D_OK;
 }
 
-HRESULT Device::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* destSurface) {
+HRESULT Device::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* destSurface) try {
     LAYER_ENTRY("GetRenderTargetData", "%s, %s", layer::pointerText(renderTarget), layer::pointerText(destSurface));
     if (renderTarget == nullptr || destSurface == nullptr || renderTarget == destSurface) return D3DERR_INVALIDCALL;
     Image& source = static_cast<Surface*>(renderTarget)->image();
@@ -94,6 +95,8 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSu
     source.read(pixels.data());
     dest.write(pixels.data());
     return D3D_OK;
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
 }
 
 }  // namespace d3d9gl

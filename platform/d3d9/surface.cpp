@@ -4,6 +4,8 @@
 #include "device.h"
 #include "texture.h"
 
+#include <new>
+
 namespace d3d9gl {
 
 Surface::Surface(Device& device, Texture& container, Image& image, DWORD usage, D3DPOOL pool)
@@ -54,10 +56,12 @@ void Surface::describe(D3DSURFACE_DESC* desc) const {
     desc->Height = image_->height();
 }
 
-HRESULT Surface::LockRect(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
+HRESULT Surface::LockRect(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) try {
     LAYER_ENTRY("LockRect", "%s, %s, %s", layer::pointerText(lockedRect), layer::pointerText(rect), layer::lockFlags(flags).c_str());
     device().makeCurrent();
     return lockImage(*image_, lockedRect, rect, flags);
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
 }
 
 HRESULT Surface::UnlockRect() {

@@ -6,6 +6,7 @@
 #include "surface.h"
 
 #include <algorithm>
+#include <new>
 
 namespace d3d9gl {
 
@@ -92,7 +93,7 @@ HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {
     return D3D_OK;
 }
 
-HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
+HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) try {
     LAYER_ENTRY("LockRect", "%u, %s, %s, %s", level, layer::pointerText(lockedRect), layer::pointerText(rect),
                 layer::lockFlags(flags).c_str());
     if (level >= images_.size()) {
@@ -101,6 +102,8 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* re
     }
     device().makeCurrent();
     return lockImage(*images_[level], lockedRect, rect, flags);
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
 }
 
 HRESULT Texture::UnlockRect(UINT level) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <new>
 #include <utility>
 
 namespace layer {
@@ -25,6 +26,11 @@ std::map<const void*, std::pair<uint64_t, std::string>>& namedBytes() {
 }
 
 }  // namespace
+
+void reportNoMemory(const FileKind& kind, const char* name, uint64_t size) {
+    report("%s \"%s\": %" PRIu64 " bytes, not enough memory to hold them; not read", kind.noun,
+           localPath(name).c_str(), size);
+}
 
 std::string localPath(const char* name) {
     std::string path = name != nullptr ? name : "";
@@ -74,7 +80,14 @@ bool readWholeFile(const char* name, const FileKind& kind, std::string* bytes) {
     uint64_t size = 0;
     FILE* file = openForReading(name, kind, &size);
     if (file == nullptr) return false;
-    bytes->resize(size);
+    try {
+        bytes->resize(size);
+    } catch (const std::bad_alloc&) {
+        std::fclose(file);
+        reportNoMemory(kind, name, size);
+        errno = ENOMEM;
+        return false;
+    }
     // A file that shrank since it was opened gives what it still holds; one that grew, no more.
     bytes->resize(std::fread(bytes->data(), 1, bytes->size(), file));
     const bool read = !std::ferror(file);

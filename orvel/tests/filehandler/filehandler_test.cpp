@@ -99,12 +99,13 @@ TEST_F(FileHandlerTest, EmptyFileIsCachedWithAValidArray) {
     EXPECT_NE(FileHandler::instance()->find("empty.bin"), nullptr);
 }
 
-// Only regular files below 2 GiB are read: anything else fails as a missing file does, with the
-// layer's report naming it, and nothing waits on a FIFO, a device or standard input.
+// Only regular files no larger than the largest decodable image are read: anything else fails as
+// a missing file does, with the layer's report naming it, before any byte is read or kept, and
+// nothing waits on a FIFO, a device or standard input.
 TEST_F(FileHandlerTest, OnlyRegularFilesWithinTheLimitAreRead) {
     ASSERT_EQ(mkfifo("data/pipe.bin", 0600), 0);  // no writer
-    write("data/big.bin", "");
-    fs::resize_file("data/big.bin", std::uint64_t(3) << 30);  // sparse: costs no disk
+    write("data/big.jpg", std::string("\xFF\xD8\xFF\xE0", 4));  // an image's start, then 2000 MB of nothing
+    fs::resize_file("data/big.jpg", std::uint64_t(2000) << 20);   // sparse: costs no disk
     // Standard input as a pipe that stays open and empty, as a terminal would be.
     int input[2];
     ASSERT_EQ(pipe(input), 0);
@@ -116,7 +117,7 @@ TEST_F(FileHandlerTest, OnlyRegularFilesWithinTheLimitAreRead) {
         std::string report;
     } cases[] = {
         {"pipe.bin", "data file \"data/pipe.bin\": not a regular file; not read"},
-        {"big.bin", "data file \"data/big.bin\": 3221225472 bytes, more than the limit of 2147483647; not read"},
+        {"big.jpg", "data file \"data/big.jpg\": 2097152000 bytes, more than the limit of 272629760; not read"},
         {"/dev/zero", "data file \"/dev/zero\": not a regular file; not read"},
         {"/dev/stdin", "data file \"/dev/stdin\": not a regular file; not read"},
     };

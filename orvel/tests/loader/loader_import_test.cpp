@@ -10,18 +10,23 @@
 #include "gfx/texture.h"
 
 #include <assimp/scene.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 #include <layer/d3d9_testing.h>
 #include <read_back.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 using namespace orvel;
 using loadertest::callsOf;
+using loadertest::Output;
 using loadertest::outputOf;
 using loadertest::traceOf;
 
@@ -334,24 +339,57 @@ TEST_F(LoaderImport, CompressedXFilesImportAsTheirOriginals) {
     }
 }
 
-TEST_F(LoaderImport, TexturesBeyondSixtyFourPerFileAreReportedAndNotLoaded) {
+namespace {
+
+// A triangle whose materials each name one texture, in order.
+std::string texturedTriangle(const std::string& name, const std::vector<std::string>& textures) {
     std::string materials;
-    for (int i = 0; i < 70; ++i)
-        materials += " Material { 1;1;1;1;; 1; 0;0;0;; 0;0;0;; TextureFilename { \"loader_missing.png\"; } }\n";
-    const std::string path = fixture("loader_many_textures.x",
-                                     "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
-                                     " MeshMaterialList { 70; 1; 0;;\n" + materials + " } }\n");
+    for (const std::string& texture : textures)
+        materials += " Material { 1;1;1;1;; 1; 0;0;0;; 0;0;0;; TextureFilename { \"" + texture + "\"; } }\n";
+    return fixture(name, "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n MeshMaterialList { " +
+                             std::to_string(textures.size()) + "; 1; 0;;\n" + materials + " } }\n");
+}
+
+// Loads the file and checks which materials got their diffuse texture and that the references
+// not loaded were reported once, with `report`.
+void expectTexturesLoaded(const std::string& path, const std::vector<bool>& loaded, const std::string& report,
+                          Output* output) {
     SceneLoader loader;
     INode* root = nullptr;
-    const auto output = outputOf([&] { root = loader.Load(path.c_str(), false, false, Matrix()); });
+    *output = outputOf([&] { root = loader.Load(path.c_str(), false, false, Matrix()); });
     ASSERT_NE(root, nullptr);
-    ASSERT_EQ(loader.materials.size(), 70u);
-    for (size_t i = 0; i < loader.materials.size(); ++i)
-        EXPECT_EQ(loader.materials[i]->diffuseTexture != nullptr, i < 64) << "material " << i;
-    const std::string report =
-        "model \"" + path + "\": more than 64 texture references; the rest are not loaded\n";
-    const size_t first = output.errors.find(report);
-    EXPECT_NE(first, std::string::npos) << output.errors;
-    EXPECT_EQ(output.errors.find(report, first + 1), std::string::npos);  // once
-    EXPECT_EQ(output.count("Log:\tDiffuse texture \"loader_missing.png\" loaded."), 70);
+    ASSERT_EQ(loader.materials.size(), loaded.size());
+    for (size_t i = 0; i < loaded.size(); ++i)
+        EXPECT_EQ(loader.materials[i]->diffuseTexture != nullptr, loaded[i]) << "material " << i;
+    const std::string line = "model \"" + path + "\": " + report + "\n";
+    const size_t first = output->errors.find(line);
+    EXPECT_NE(first, std::string::npos) << output->errors;
+    EXPECT_EQ(output->errors.find(line, first + 1), std::string::npos);  // once
+}
+
+}  // namespace
+
+TEST_F(LoaderImport, TexturesBeyondSixtyFourPerFileAreReportedAndNotLoaded) {
+    const std::string path =
+        texturedTriangle("loader_many_textures.x", std::vector<std::string>(70, "loader_missing.png"));
+    std::vector<bool> loaded(70, true);
+    std::fill(loaded.begin() + 64, loaded.end(), false);
+    Output output;
+    expectTexturesLoaded(path, loaded, "more than 64 texture references; the rest are not loaded", &output);
+    EXPECT_EQ(output.count("Log:\tDiffuse texture \"loader_missing.png\" loaded."), 64);  // not for the rest
+}
+
+// A file's textures share 256 MiB, every level counted: a reference to a file loaded before
+// needs what its texture took, one to a new file needs any room left.
+TEST_F(LoaderImport, TexturesBeyondTheFilesBudgetAreReportedAndNotLoaded) {
+    const std::string big = fixtureFolder() + "loader_big.jpg";  // 8192 x 4096: 171 MiB as a texture
+    const std::vector<unsigned char> black(size_t(8192) * 4096 * 3, 0);
+    ASSERT_NE(stbi_write_jpg(big.c_str(), 8192, 4096, 3, black.data(), 10), 0);
+    const std::string small = std::string(LOADER_DATA_DIR) + "/gravel.jpg";
+    const std::string path = texturedTriangle("loader_big_textures.x", {big, big, small, big});
+    Output output;
+    expectTexturesLoaded(path, {true, false, true, false},
+                         "textures of more than 256 MiB; the references past that are not loaded", &output);
+    EXPECT_EQ(output.count("Log:\tDiffuse texture \"" + big + "\" loaded."), 1);
+    EXPECT_EQ(output.count("Log:\tDiffuse texture \"" + small + "\" loaded."), 1);
 }

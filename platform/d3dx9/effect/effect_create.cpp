@@ -7,6 +7,8 @@
 
 #include <layer/report.h>
 
+#include <new>
+
 namespace {
 
 // Name of effect text that comes from memory, in messages.
@@ -35,25 +37,29 @@ void clearOutputs(LPD3DXEFFECT* effect, LPD3DXBUFFER* errors) {
 }
 
 HRESULT fromFile(const char* method, const std::string& path, IDirect3DDevice9* device, LPD3DXEFFECT* effect,
-                 LPD3DXBUFFER* errors) {
+                 LPD3DXBUFFER* errors) try {
     clearOutputs(effect, errors);
     LAYER_ENTRY(method, "%s", layer::quoted(path.c_str()).c_str());
     if (device == nullptr || effect == nullptr) return D3DERR_INVALIDCALL;
     std::string bytes;
     if (path.empty() || !d3dx::readFile(path, d3dx::kEffectFile, &bytes)) return D3DERR_NOTFOUND;
     return compile(device, bytes, path, effect, errors);
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
 }
 
 }  // namespace
 
 HRESULT WINAPI D3DXCreateEffect(IDirect3DDevice9* device, LPCVOID srcData, UINT srcDataLen,
                                 const D3DXMACRO* /*defines*/, LPD3DXINCLUDE /*include*/, DWORD /*flags*/,
-                                LPD3DXEFFECTPOOL /*pool*/, LPD3DXEFFECT* effect, LPD3DXBUFFER* compilationErrors) {
+                                LPD3DXEFFECTPOOL /*pool*/, LPD3DXEFFECT* effect, LPD3DXBUFFER* compilationErrors) try {
     clearOutputs(effect, compilationErrors);
     LAYER_ENTRY("D3DXCreateEffect", "%s, %u", layer::pointerText(srcData), srcDataLen);
     if (device == nullptr || effect == nullptr || srcData == nullptr || srcDataLen == 0) return D3DERR_INVALIDCALL;
     const std::string bytes(static_cast<const char*>(srcData), srcDataLen);
     return compile(device, bytes, kMemoryName, effect, compilationErrors);
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
 }
 
 HRESULT WINAPI D3DXCreateEffectFromFileA(IDirect3DDevice9* device, LPCSTR srcFile, const D3DXMACRO* /*defines*/,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace d3dx {
 
@@ -134,7 +135,7 @@ HRESULT Mesh::GetDevice(IDirect3DDevice9** device) {
 }
 
 HRESULT Mesh::CloneMesh(DWORD options, const D3DVERTEXELEMENT9* declaration, IDirect3DDevice9* device,
-                        ID3DXMesh** cloneMesh) {
+                        ID3DXMesh** cloneMesh) try {
     LAYER_ENTRY("CloneMesh", "%u, %s, %s", options, layer::pointerText(declaration), layer::pointerText(device));
     if (cloneMesh == nullptr) return D3DERR_INVALIDCALL;
     *cloneMesh = nullptr;
@@ -161,6 +162,8 @@ HRESULT Mesh::CloneMesh(DWORD options, const D3DVERTEXELEMENT9* declaration, IDi
     }
     indexBuffer_->Unlock();
     return create(device, options, to, converted, indices, attributes_, cloneMesh);
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
 }
 
 HRESULT Mesh::GetVertexBuffer(IDirect3DVertexBuffer9** vertexBuffer) {

@@ -4,9 +4,11 @@
 #include "d3dx_mesh.h"
 #include "x_import.h"
 
+#include <new>
+
 HRESULT WINAPI D3DXLoadMeshFromXW(LPCWSTR fileName, DWORD options, IDirect3DDevice9* device,
                                   LPD3DXBUFFER* adjacency, LPD3DXBUFFER* materials, LPD3DXBUFFER* effectInstances,
-                                  DWORD* numMaterials, LPD3DXMESH* mesh) {
+                                  DWORD* numMaterials, LPD3DXMESH* mesh) try {
     const std::string path = d3dx::localPath(fileName);
     LAYER_ENTRY("D3DXLoadMeshFromXW", "%s, %u", layer::quoted(path.c_str()).c_str(), options);
     // Adjacency, materials and effect instances are not produced.
@@ -22,4 +24,6 @@ HRESULT WINAPI D3DXLoadMeshFromXW(LPCWSTR fileName, DWORD options, IDirect3DDevi
     if (FAILED(hr)) return hr;
     return d3dx::Mesh::create(device, options, data.declaration, data.vertices, data.indices, data.attributes,
                               mesh);
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
 }

@@ -13,6 +13,7 @@ constexpr size_t kHeader = alignof(std::max_align_t);
 
 thread_local size_t limit = SIZE_MAX;
 thread_local size_t inUse = 0;
+thread_local bool systemRefused = false;
 
 size_t sizeOf(void* block) {
     size_t size;
@@ -32,14 +33,20 @@ void* payload(void* raw, size_t size) {
 DecoderMemoryLimit::DecoderMemoryLimit(size_t bytes) {
     limit = bytes;
     inUse = 0;
+    systemRefused = false;
 }
 
 DecoderMemoryLimit::~DecoderMemoryLimit() { limit = SIZE_MAX; }
 
+bool decoderRanOutOfMemory() { return systemRefused; }
+
 void* decoderAllocate(size_t size) {
     if (size > SIZE_MAX - kHeader || !fits(size)) return nullptr;
     void* raw = std::malloc(kHeader + size);
-    if (raw == nullptr) return nullptr;
+    if (raw == nullptr) {
+        systemRefused = true;
+        return nullptr;
+    }
     inUse += size;
     return payload(raw, size);
 }
@@ -49,7 +56,10 @@ void* decoderReallocate(void* block, size_t size) {
     const size_t old = sizeOf(block);
     if (size > SIZE_MAX - kHeader || (size > old && !fits(size - old))) return nullptr;
     void* raw = std::realloc(static_cast<char*>(block) - kHeader, kHeader + size);
-    if (raw == nullptr) return nullptr;
+    if (raw == nullptr) {
+        systemRefused = true;
+        return nullptr;
+    }
     inUse = inUse - old + size;
     return payload(raw, size);
 }

@@ -15,6 +15,10 @@ public:
     DecoderMemoryLimit& operator=(const DecoderMemoryLimit&) = delete;
 };
 
+// True when, since the limit in scope began, the system refused an allocation that the limit
+// allowed: the decoder gave up for want of memory, not because of the file.
+bool decoderRanOutOfMemory();
+
 // malloc, realloc and free for the decoder; without a limit in scope they only count.
 void* decoderAllocate(size_t size);
 void* decoderReallocate(void* block, size_t size);

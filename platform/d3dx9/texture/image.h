@@ -2,6 +2,7 @@
 #pragma once
 
 #include <d3dx9.h>
+#include <layer/load_limits.h>
 
 #include <cstdint>
 #include <functional>
@@ -32,9 +33,10 @@ struct DecodedImage {
 // decoder's allocations are counted against the rest.
 constexpr int kMaxImageSide = 16384;
 constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
-constexpr size_t kMaxDecodeBytes = size_t(256) << 20;
+constexpr size_t kMaxDecodeBytes = layer::kMaxLoadBytes;
 
-enum class DecodeResult { decoded, notAnImage, tooLarge, damaged };
+// outOfMemory: the system refused memory the decode limit allowed.
+enum class DecodeResult { decoded, notAnImage, tooLarge, damaged, outOfMemory };
 
 // PNG and JPEG: notAnImage for any other kind of data. Unless decoded, *reason (when given)
 // tells why, in a few words.

@@ -1,6 +1,9 @@
-// PNG and JPEG decoding with stb_image, kept private to this file.
+// PNG and JPEG decoding with stb_image, kept private to this file. The file's layout is read once
+// (describeImage) and checked before the decoder sees it; a PNG's image data is inflated once, by
+// inflatePngImageData in place of the decoder's own inflater.
 #include "decoder_memory.h"
 #include "image.h"
+#include "image_layout.h"
 #include "image_structure.h"
 #include "png_data.h"
 
@@ -9,6 +12,7 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
+#define STBI_NO_ZLIB  // its one use, a PNG's image data, is defined below
 #define STBI_MALLOC(size) d3dx::decoderAllocate(size)
 #define STBI_REALLOC(block, size) d3dx::decoderReallocate(block, size)
 #define STBI_FREE(block) d3dx::decoderFree(block)
@@ -20,58 +24,48 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
+
+namespace {
+
+// The PNG being decoded on this thread: the bytes its header allows its image data, and why
+// inflating refused them.
+struct PngInflation {
+    uint64_t allowed = 0;
+    std::string problem;
+};
+thread_local PngInflation* currentInflation = nullptr;
+
+class InflationInScope {
+public:
+    explicit InflationInScope(PngInflation* inflation) { currentInflation = inflation; }
+    ~InflationInScope() { currentInflation = nullptr; }
+    InflationInScope(const InflationInScope&) = delete;
+    InflationInScope& operator=(const InflationInScope&) = delete;
+};
+
+}  // namespace
+
+// The decoder's inflate step for a PNG's image data (all IDAT chunks joined): exactly the bytes
+// the header allows, or nothing.
+static char* stbi_zlib_decode_malloc_guesssize_headerflag(const char* buffer, int length, int /*guess*/,
+                                                          int* inflatedLength, int zlibHeader) {
+    PngInflation* inflation = currentInflation;
+    if (inflation == nullptr || length < 0) return nullptr;
+    uint8_t* inflated = d3dx::inflatePngImageData(reinterpret_cast<const uint8_t*>(buffer), size_t(length),
+                                                  zlibHeader != 0, inflation->allowed, &inflation->problem);
+    if (inflated == nullptr) {
+        stbi__err("image data", "the image data does not inflate as its header says");
+        return nullptr;
+    }
+    *inflatedLength = int(inflation->allowed);
+    return reinterpret_cast<char*>(inflated);
+}
 
 namespace d3dx {
 
 namespace {
-
-bool fileFormatOf(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT* format) {
-    static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size >= sizeof kPng && std::memcmp(bytes, kPng, sizeof kPng) == 0) {
-        *format = D3DXIFF_PNG;
-        return true;
-    }
-    if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
-        *format = D3DXIFF_JPG;
-        return true;
-    }
-    return false;
-}
-
-// The size the PNG's IHDR chunk (always the first) declares.
-bool declaredPngSize(const uint8_t* bytes, size_t size, uint32_t* width, uint32_t* height) {
-    if (size < 24 || std::memcmp(bytes + 12, "IHDR", 4) != 0) return false;
-    *width = bigEndian(bytes + 16, 4);
-    *height = bigEndian(bytes + 20, 4);
-    return true;
-}
-
-// The size the JPEG's first frame header declares, found by walking the marker segments.
-bool declaredJpegSize(const uint8_t* bytes, size_t size, uint32_t* width, uint32_t* height) {
-    size_t at = 2;
-    while (at + 4 <= size) {
-        if (bytes[at] != 0xFF) return false;
-        const uint8_t marker = bytes[at + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++at;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // no length follows
-            at += 2;
-            continue;
-        }
-        if (marker == 0xD9 || marker == 0xDA) return false;  // end of image or a scan before any frame
-        if (isJpegFrameHeader(marker)) {
-            if (at + 9 > size) return false;
-            *height = bigEndian(bytes + at + 5, 2);
-            *width = bigEndian(bytes + at + 7, 2);
-            return true;
-        }
-        at += 2 + bigEndian(bytes + at + 2, 2);
-    }
-    return false;
-}
 
 bool beyondDecodeLimit(uint64_t width, uint64_t height) {
     return width > uint64_t(kMaxImageSide) || height > uint64_t(kMaxImageSide) ||
@@ -91,24 +85,35 @@ DecodeResult overMemoryLimit(uint64_t bytes, std::string* reason) {
                    reason);
 }
 
-// Why the decoder gave up, in its own words.
-std::string decoderRefusal() {
-    const char* why = stbi_failure_reason();
-    return std::string("damaged (") + (why != nullptr ? why : "the decoder gave up") + ")";
+// An allocation that failed: the system's memory, or the decode limit.
+DecodeResult memoryRefusal(std::string* reason) {
+    if (decoderRanOutOfMemory()) return refused(DecodeResult::outOfMemory, "not enough memory", reason);
+    return refused(DecodeResult::tooLarge, "decoding needs more than the limit of " + mebibytes(kMaxDecodeBytes),
+                   reason);
 }
 
-// The checks of the file's structure that the decoder leaves out or makes too late.
-DecodeResult checkStructure(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT format, std::string* reason) {
-    if (format == D3DXIFF_PNG) {
-        if (!pngChunksFitTheFile(bytes, size))
-            return refused(DecodeResult::damaged, "a chunk runs past the file", reason);
-        return DecodeResult::decoded;
+// Why the decoder gave up: memory, the image data against its header, or the file in the
+// decoder's own words.
+DecodeResult decoderRefusal(const PngInflation& inflation, std::string* reason) {
+    const char* why = stbi_failure_reason();
+    if (inflation.problem == kNoMemoryToInflate || (why != nullptr && std::strcmp(why, "outofmem") == 0))
+        return memoryRefusal(reason);
+    if (decoderRanOutOfMemory()) return memoryRefusal(reason);
+    if (!inflation.problem.empty()) return refused(DecodeResult::damaged, inflation.problem, reason);
+    return refused(DecodeResult::damaged,
+                   std::string("damaged (") + (why != nullptr ? why : "the decoder gave up") + ")", reason);
+}
+
+struct DecoderPixelsFree {
+    void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
+};
+
+D3DFORMAT formatOf(int channelsInFile) {
+    switch (channelsInFile) {
+        case 1: return D3DFMT_L8;
+        case 3: return D3DFMT_X8R8G8B8;
+        default: return D3DFMT_A8R8G8B8;  // grey with alpha, RGBA
     }
-    if (!jpegHuffmanTablesFit(bytes, size))
-        return refused(DecodeResult::damaged, "a Huffman table has more than 256 codes", reason);
-    std::string scans = jpegScanProblem(bytes, size);
-    if (!scans.empty()) return refused(DecodeResult::damaged, std::move(scans), reason);
-    return DecodeResult::decoded;
 }
 
 }  // namespace
@@ -116,58 +121,46 @@ DecodeResult checkStructure(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFOR
 DecodeResult decodeImage(const void* data, size_t size, DecodedImage* decoded, std::string* reason) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (bytes == nullptr || size == 0) return refused(DecodeResult::notAnImage, "no bytes", reason);
-    if (size > size_t(INT_MAX) || !fileFormatOf(bytes, size, &decoded->fileFormat))
+    ImageLayout layout;
+    if (!describeImage(bytes, size, &layout))
         return refused(DecodeResult::notAnImage, "neither a PNG nor a JPEG file", reason);
-    const bool png = decoded->fileFormat == D3DXIFF_PNG;
-    uint32_t declaredWidth = 0, declaredHeight = 0;
-    const bool declared = png ? declaredPngSize(bytes, size, &declaredWidth, &declaredHeight)
-                              : declaredJpegSize(bytes, size, &declaredWidth, &declaredHeight);
-    if (!declared) return refused(DecodeResult::damaged, "no image header", reason);
-    if (beyondDecodeLimit(declaredWidth, declaredHeight))
+    decoded->fileFormat = layout.fileFormat;
+    static_assert(layer::kMaxImageFileBytes <= uint64_t(INT_MAX), "the decoder takes an int size");
+    if (size > layer::kMaxImageFileBytes)
         return refused(DecodeResult::tooLarge,
-                       std::to_string(declaredWidth) + " x " + std::to_string(declaredHeight) +
+                       std::to_string(size) + " bytes, more than an image within the decode limit can be", reason);
+    if (!layout.declaresSize) return refused(DecodeResult::damaged, "no image header", reason);
+    if (beyondDecodeLimit(layout.width, layout.height))
+        return refused(DecodeResult::tooLarge,
+                       std::to_string(layout.width) + " x " + std::to_string(layout.height) +
                            " pixels, beyond the decode limit",
                        reason);
-    const DecodeResult structure = checkStructure(bytes, size, decoded->fileFormat, reason);
-    if (structure != DecodeResult::decoded) return structure;
+    std::string problem = structureProblem(layout);
+    if (!problem.empty()) return refused(DecodeResult::damaged, std::move(problem), reason);
 
     // The decoder keeps all of a PNG's image data inflated, then the pixels; at the end the
     // decoded pixels and their copy here are held together.
-    const uint64_t imageData = png ? pngImageDataBytes(bytes, size) : 0;
-    if (png && imageData == 0) return refused(DecodeResult::damaged, "its header gives no pixels", reason);
-    if (imageData > kMaxDecodeBytes) return overMemoryLimit(imageData, reason);
+    const bool png = layout.fileFormat == D3DXIFF_PNG;
+    PngInflation inflation{png ? pngImageDataBytes(layout) : 0, {}};
+    if (png && inflation.allowed == 0) return refused(DecodeResult::damaged, "its header gives no pixels", reason);
+    if (inflation.allowed > kMaxDecodeBytes) return overMemoryLimit(inflation.allowed, reason);
     DecoderMemoryLimit memory(kMaxDecodeBytes);
+    InflationInScope inScope(&inflation);
     int width = 0, height = 0, channelsInFile = 0;
     if (!stbi_info_from_memory(bytes, int(size), &width, &height, &channelsInFile))
-        return refused(DecodeResult::damaged, decoderRefusal(), reason);
+        return decoderRefusal(inflation, reason);
     const int channels = channelsInFile == 1 ? 1 : 4;
     const uint64_t pixelBytes = uint64_t(width) * uint64_t(height) * uint64_t(channels);
     if (2 * pixelBytes > kMaxDecodeBytes) return overMemoryLimit(2 * pixelBytes, reason);
-    if (png) {
-        std::string problem = pngImageDataProblem(bytes, size, imageData);
-        if (!problem.empty()) return refused(DecodeResult::damaged, std::move(problem), reason);
-    }
 
-    stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channelsInFile, channels);
-    if (pixels == nullptr) {
-        const char* why = stbi_failure_reason();
-        if (why != nullptr && std::strcmp(why, "outofmem") == 0)  // an allocation beyond the limit
-            return refused(DecodeResult::tooLarge,
-                           "decoding needs more than the limit of " + mebibytes(kMaxDecodeBytes), reason);
-        return refused(DecodeResult::damaged, decoderRefusal(), reason);
-    }
-    if (beyondDecodeLimit(uint64_t(width), uint64_t(height))) {  // the decoder read another size than declared
-        stbi_image_free(pixels);
+    const std::unique_ptr<stbi_uc, DecoderPixelsFree> pixels(
+        stbi_load_from_memory(bytes, int(size), &width, &height, &channelsInFile, channels));
+    if (pixels == nullptr) return decoderRefusal(inflation, reason);
+    if (beyondDecodeLimit(uint64_t(width), uint64_t(height)))  // the decoder read another size than declared
         return refused(DecodeResult::tooLarge, "the decoded size is beyond the decode limit", reason);
-    }
     decoded->image = Image{width, height, channels,
-                           std::vector<uint8_t>(pixels, pixels + size_t(width) * height * channels)};
-    stbi_image_free(pixels);
-    switch (channelsInFile) {
-        case 1: decoded->format = D3DFMT_L8; break;
-        case 3: decoded->format = D3DFMT_X8R8G8B8; break;
-        default: decoded->format = D3DFMT_A8R8G8B8; break;  // grey with alpha, RGBA
-    }
+                           std::vector<uint8_t>(pixels.get(), pixels.get() + size_t(width) * height * channels)};
+    decoded->format = formatOf(channelsInFile);
     return DecodeResult::decoded;
 }
 

@@ -1,16 +1,14 @@
 #include "png_data.h"
 
-#include "image_structure.h"
+#include "decoder_memory.h"
 
 #include <zlib.h>
 
-#include <cstring>
+#include <climits>
 
 namespace d3dx {
 
 namespace {
-
-constexpr size_t kSignature = 8;
 
 int samplesPerPixel(uint8_t colourType) {
     switch (colourType) {
@@ -28,29 +26,34 @@ uint64_t passBytes(uint64_t width, uint64_t height, uint64_t bitsPerPixel) {
     return height * (1 + (width * bitsPerPixel + 7) / 8);
 }
 
-bool isChunk(const uint8_t* chunk, const char* type) { return std::memcmp(chunk + 4, type, 4) == 0; }
+// zlib's own state through the decoder's allocator, counted against the decode limit.
+voidpf allocateState(voidpf, uInt items, uInt size) { return decoderAllocate(size_t(items) * size); }
+void freeState(voidpf, voidpf block) { decoderFree(block); }
 
-// Feeds every IDAT chunk's data, in file order, to `take` until it returns false.
-template <typename Take>
-void forEachImageDataChunk(const uint8_t* bytes, size_t size, Take take) {
-    for (size_t at = kSignature; at + 12 <= size;) {
-        const uint32_t length = bigEndian(bytes + at, 4);
-        if (isChunk(bytes + at, "IEND")) return;
-        if (isChunk(bytes + at, "IDAT") && !take(bytes + at + 8, length)) return;
-        at += 12 + size_t(length);
+// Why an inflate with Z_FINISH into exactly `allowed` bytes did not give them; empty when it did.
+std::string inflateProblem(int status, const z_stream& stream, uint64_t allowed) {
+    switch (status) {
+        case Z_STREAM_END:
+            return stream.avail_out == 0 ? std::string() : "the image data inflates to fewer bytes than its header needs";
+        case Z_MEM_ERROR: return kNoMemoryToInflate;
+        case Z_BUF_ERROR:
+            if (stream.avail_out == 0 && stream.avail_in > 0)
+                return "the image data inflates to more than the " + std::to_string(allowed) +
+                       " bytes its header allows";
+            return stream.total_in == 0 ? "no image data" : "the image data ends before its stream";
+        default:
+            return std::string("damaged image data (") + (stream.msg != nullptr ? stream.msg : "zlib error") + ")";
     }
 }
 
 }  // namespace
 
-uint64_t pngImageDataBytes(const uint8_t* bytes, size_t size) {
-    const size_t at = kSignature;  // IHDR comes first
-    if (at + 8 + 13 > size || !isChunk(bytes + at, "IHDR")) return 0;
-    const uint8_t* header = bytes + at + 8;
-    const uint64_t width = bigEndian(header, 4), height = bigEndian(header + 4, 4);
-    const uint64_t bitsPerPixel = uint64_t(header[8]) * samplesPerPixel(header[9]);
+uint64_t pngImageDataBytes(const ImageLayout& layout) {
+    if (!layout.declaresSize || layout.fileFormat != D3DXIFF_PNG) return 0;
+    const uint64_t width = layout.width, height = layout.height;
+    const uint64_t bitsPerPixel = uint64_t(layout.png.bitDepth) * samplesPerPixel(layout.png.colourType);
     if (bitsPerPixel == 0) return 0;
-    if (header[12] == 0) return passBytes(width, height, bitsPerPixel);
+    if (layout.png.interlace == 0) return passBytes(width, height, bitsPerPixel);
     // Adam7: each pass takes every step-th pixel from an origin in both directions (none when
     // the image ends before the origin).
     static const int kOrigin[2][7] = {{0, 4, 0, 2, 0, 1, 0}, {0, 0, 4, 0, 2, 0, 1}};
@@ -64,35 +67,30 @@ uint64_t pngImageDataBytes(const uint8_t* bytes, size_t size) {
     return total;
 }
 
-std::string pngImageDataProblem(const uint8_t* bytes, size_t size, uint64_t allowed) {
+uint8_t* inflatePngImageData(const uint8_t* data, size_t size, bool zlibHeader, uint64_t allowed,
+                             std::string* problem) {
+    if (allowed == 0 || allowed > UINT_MAX || size > UINT_MAX) {
+        *problem = "its header gives no pixels";
+        return nullptr;
+    }
+    auto* out = static_cast<uint8_t*>(decoderAllocate(size_t(allowed)));
     z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return "cannot inflate the image data";
-    uint8_t window[1 << 16];
-    std::string problem;
-    int status = Z_OK;
-    forEachImageDataChunk(bytes, size, [&](const uint8_t* data, uint32_t length) {
-        stream.next_in = const_cast<uint8_t*>(data);
-        stream.avail_in = length;
-        do {
-            stream.next_out = window;
-            stream.avail_out = sizeof window;
-            status = inflate(&stream, Z_NO_FLUSH);
-            if (stream.total_out > allowed) {
-                problem = "the image data inflates to more than the " + std::to_string(allowed) +
-                          " bytes its header allows";
-                return false;
-            }
-        } while (status == Z_OK && (stream.avail_in > 0 || stream.avail_out == 0));
-        if (status == Z_BUF_ERROR) status = Z_OK;  // all of this chunk taken: the next one goes on
-        return status == Z_OK;
-    });
-    if (problem.empty() && status != Z_STREAM_END && status != Z_OK)
-        problem = std::string("damaged image data (") + (stream.msg != nullptr ? stream.msg : "zlib error") + ")";
-    else if (problem.empty() && status == Z_OK)
-        problem = stream.total_in == 0 ? "no image data" : "the image data ends before its stream";
+    stream.zalloc = allocateState;
+    stream.zfree = freeState;
+    if (out == nullptr || inflateInit2(&stream, zlibHeader ? MAX_WBITS : -MAX_WBITS) != Z_OK) {
+        decoderFree(out);
+        *problem = kNoMemoryToInflate;
+        return nullptr;
+    }
+    stream.next_in = const_cast<uint8_t*>(data);
+    stream.avail_in = uInt(size);
+    stream.next_out = out;
+    stream.avail_out = uInt(allowed);
+    *problem = inflateProblem(inflate(&stream, Z_FINISH), stream, allowed);
     inflateEnd(&stream);
-    return problem;
+    if (problem->empty()) return out;
+    decoderFree(out);
+    return nullptr;
 }
 
 }  // namespace d3dx

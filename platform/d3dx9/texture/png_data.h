@@ -1,6 +1,9 @@
-// A PNG's image data judged against its header before the decoder inflates it: the decoder
-// grows its buffer for as long as the stream inflates, so a tiny file could cost gigabytes.
+// A PNG's image data, inflated once for the decoder, within what its header allows: the decoder's
+// own inflater grows its buffer for as long as the stream inflates, so a tiny file could cost the
+// whole decode limit and data past the image would pass unnoticed.
 #pragma once
+
+#include "image_layout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,11 +13,15 @@ namespace d3dx {
 
 // The bytes the header allows the image data to inflate to: for each interlace pass, a filter
 // byte and the packed samples of every row. 0 for a header the decoder does not take.
-uint64_t pngImageDataBytes(const uint8_t* bytes, size_t size);
+uint64_t pngImageDataBytes(const ImageLayout& layout);
 
-// Empty when the IDAT chunks hold one whole zlib stream that inflates to at most `allowed`
-// bytes; otherwise why not. Inflates into a small window, keeping none of the output. The
-// chunks must fit the file (pngChunksFitTheFile).
-std::string pngImageDataProblem(const uint8_t* bytes, size_t size, uint64_t allowed);
+// The problem pngImageDataProblem gives when memory for inflating could not be had.
+inline constexpr const char* kNoMemoryToInflate = "not enough memory to inflate the image data";
+
+// The image data inflated into a block of exactly `allowed` bytes from decoderAllocate (freed with
+// decoderFree), for the zlib stream `data` (a raw deflate stream when !zlibHeader). Null when the
+// stream does not inflate to exactly that many bytes, with *problem telling why.
+uint8_t* inflatePngImageData(const uint8_t* data, size_t size, bool zlibHeader, uint64_t allowed,
+                             std::string* problem);
 
 }  // namespace d3dx

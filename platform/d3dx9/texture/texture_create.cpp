@@ -7,6 +7,8 @@
 #include <services/call_text.h>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -53,6 +55,24 @@ void reportUndecodable(const void* bytes, size_t size, const std::string& reason
         layer::report("image \"%s\": cannot be decoded: %s", name.c_str(), reason.c_str());
 }
 
+// The report of an allocation that failed; itself short of memory, it says nothing.
+void reportOutOfMemory(const void* bytes, size_t size) noexcept {
+    if (bytes == nullptr) return;
+    try {
+        reportUndecodable(bytes, size, "not enough memory");
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+HRESULT undecodable(d3dx::DecodeResult result) {
+    return result == d3dx::DecodeResult::outOfMemory ? E_OUTOFMEMORY : D3DXERR_INVALIDDATA;
+}
+
+// Releases the texture unless it is handed out.
+struct ReleaseUnlessKept {
+    void operator()(IDirect3DTexture9* texture) const { texture->Release(); }
+};
+
 }  // namespace
 
 HRESULT WINAPI D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT mipLevels, DWORD usage,
@@ -69,7 +89,7 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPC
                                                    D3DFORMAT format, D3DPOOL pool, DWORD /*filter*/,
                                                    DWORD /*mipFilter*/, D3DCOLOR /*colorKey*/,
                                                    D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* /*palette*/,
-                                                   LPDIRECT3DTEXTURE9* texture) {
+                                                   LPDIRECT3DTEXTURE9* texture) try {
     LAYER_ENTRY("D3DXCreateTextureFromFileInMemoryEx", "%s, %u, %s", layer::pointerText(srcData), srcDataSize,
                 textureArguments(width, height, mipLevels, usage, format, pool).c_str());
     if (texture == nullptr) return D3DERR_INVALIDCALL;
@@ -78,9 +98,10 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPC
 
     d3dx::DecodedImage decoded;
     std::string reason;
-    if (d3dx::decodeImage(srcData, srcDataSize, &decoded, &reason) != d3dx::DecodeResult::decoded) {
+    const d3dx::DecodeResult result = d3dx::decodeImage(srcData, srcDataSize, &decoded, &reason);
+    if (result != d3dx::DecodeResult::decoded) {
         if (srcData != nullptr) reportUndecodable(srcData, srcDataSize, reason);  // null: a file that was not read
-        return D3DXERR_INVALIDDATA;
+        return undecodable(result);
     }
     const D3DFORMAT textureFormat = format == D3DFMT_UNKNOWN ? decoded.format : format;
     if (!supportedFormat(textureFormat)) return D3DERR_INVALIDCALL;
@@ -96,13 +117,11 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPC
     HRESULT hr = device->CreateTexture(textureWidth, textureHeight, levels, usage, textureFormat, pool, &created,
                                        nullptr);
     if (FAILED(hr)) return hr;
+    std::unique_ptr<IDirect3DTexture9, ReleaseUnlessKept> kept(created);
     Image level0 = d3dx::resized(d3dx::withChannels(std::move(decoded.image), textureFormat == D3DFMT_L8 ? 1 : 4),
                                  int(textureWidth), int(textureHeight));
     hr = fillLevels(created, std::move(level0), textureFormat);
-    if (FAILED(hr)) {
-        created->Release();
-        return hr;
-    }
+    if (FAILED(hr)) return hr;
     if (srcInfo != nullptr) {
         srcInfo->Width = imageWidth;
         srcInfo->Height = imageHeight;
@@ -112,6 +131,9 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPC
         srcInfo->ResourceType = D3DRTYPE_TEXTURE;
         srcInfo->ImageFileFormat = decoded.fileFormat;
     }
-    *texture = created;
+    *texture = kept.release();
     return D3D_OK;
+} catch (const std::bad_alloc&) {
+    reportOutOfMemory(srcData, srcDataSize);
+    return E_OUTOFMEMORY;
 }

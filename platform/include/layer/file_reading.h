@@ -24,8 +24,12 @@ std::string localPath(const char* name);
 // not regular, EFBIG for one over the limit).
 FILE* openForReading(const char* name, const FileKind& kind, uint64_t* size);
 
-// The whole file, opened as above; false when it does not open, is refused or cannot be read.
+// The whole file, opened as above; false when it does not open, is refused, cannot be held in
+// memory (errno ENOMEM) or cannot be read.
 bool readWholeFile(const char* name, const FileKind& kind, std::string* bytes);
+
+// Reports that a file of `size` bytes was opened but memory for its bytes could not be had.
+void reportNoMemory(const FileKind& kind, const char* name, uint64_t size);
 
 // Remembers that these bytes, kept for the run, were read from the file `name`, so that a layer
 // function handed only the bytes (D3DX's loads from memory) can name the file in its reports.

@@ -1,6 +1,7 @@
 // Textures, surfaces, render targets and buffers: levels, locks, fills, read-back.
 #include "d3d9_test_support.h"
 
+#include <address_space_limit.h>
 #include <epoxy/gl.h>
 
 #include <cstring>
@@ -113,6 +114,27 @@ TEST_F(ResourceTest, SizesBeyondTheTextureLimitAreRefused) {
     widest->UnlockRect(0);
     EXPECT_EQ(widest->LockRect(levels - 1, &locked, nullptr, 0), D3D_OK);
     widest->UnlockRect(levels - 1);
+}
+
+// Memory the system refuses is the call's out-of-memory code, and the object stays usable.
+TEST_F(ResourceTest, MemoryTheSystemRefusesIsOutOfMemory) {
+    if (!layertest::kAddressSpaceCanBeLimited) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(4096, 4096, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr), D3D_OK);
+    keep(texture);
+    IDirect3DSurface9* surface = reinterpret_cast<IDirect3DSurface9*>(1);
+    D3DLOCKED_RECT locked{};
+    HRESULT created = D3D_OK, lockedResult = D3D_OK;
+    {
+        layertest::AddressSpaceLimit limit(uint64_t(32) << 20);
+        created = device->CreateOffscreenPlainSurface(8192, 8192, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &surface, nullptr);
+        lockedResult = texture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD);  // 64 MiB of lock copy
+    }
+    EXPECT_EQ(created, E_OUTOFMEMORY);
+    EXPECT_EQ(surface, nullptr);
+    EXPECT_EQ(lockedResult, E_OUTOFMEMORY);
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD), D3D_OK);
+    EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
 }
 
 // A level's lock copy may be dropped after its upload (default pool) or kept (managed): either

@@ -1,86 +1,34 @@
 // Hostile image files: PNG image data judged against its header, the scans of a progressive
 // JPEG, the memory one decode may hold, and the report of an image that cannot be decoded.
+#include "d3dx9_image_files.h"
 #include "d3dx9_test_support.h"
 
+#include <address_space_limit.h>
 #include <layer/file_reading.h>
+#include <layer/load_limits.h>
 #include <texture/decoder_memory.h>
 #include <texture/image.h>
 #include <texture/png_data.h>
 
-#include <zlib.h>
+#include <pthread.h>
+#include <sys/mman.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using d3dx9test::Bytes;
+using d3dx9test::png;
+using d3dx9test::zeros;
 
-void appendBigEndian(Bytes* out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out->push_back(uint8_t(value >> shift));
-}
+using d3dx9test::fileBytes;
 
-void appendChunk(Bytes* png, const char* type, const Bytes& data) {
-    appendBigEndian(png, uint32_t(data.size()));
-    png->insert(png->end(), type, type + 4);
-    png->insert(png->end(), data.begin(), data.end());
-    appendBigEndian(png, 0);  // the decoder skips CRCs
-}
-
-// A PNG with this header whose image data is `stream`, split into `pieces` IDAT chunks.
-Bytes png(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType, uint8_t interlace, const Bytes& stream,
-          size_t pieces = 1) {
-    Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    appendBigEndian(&header, width);
-    appendBigEndian(&header, height);
-    header.insert(header.end(), {depth, colourType, 0, 0, interlace});
-    appendChunk(&file, "IHDR", header);
-    const size_t step = (stream.size() + pieces - 1) / pieces;
-    for (size_t at = 0; at < stream.size(); at += step) {
-        const auto piece = stream.begin() + long(at);
-        appendChunk(&file, "IDAT", Bytes(piece, piece + long(std::min(step, stream.size() - at))));
-    }
-    appendChunk(&file, "IEND", {});
-    return file;
-}
-
-// A zlib stream of `count` zero bytes (every row filter 0, every sample 0), made piecewise.
-Bytes zeros(uint64_t count) {
-    z_stream stream{};
-    deflateInit(&stream, Z_BEST_COMPRESSION);
-    static const uint8_t kBlock[1 << 16] = {};
-    Bytes out;
-    uint8_t buffer[1 << 16];
-    do {
-        const uint64_t take = std::min<uint64_t>(count, sizeof kBlock);
-        count -= take;
-        stream.next_in = const_cast<uint8_t*>(kBlock);
-        stream.avail_in = uInt(take);
-        do {
-            stream.next_out = buffer;
-            stream.avail_out = sizeof buffer;
-            deflate(&stream, count == 0 ? Z_FINISH : Z_NO_FLUSH);
-            out.insert(out.end(), buffer, buffer + (sizeof buffer - stream.avail_out));
-        } while (stream.avail_out == 0);
-    } while (count > 0);
-    deflateEnd(&stream);
-    return out;
-}
-
-Bytes fixture(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Bytes corpusFile(const std::string& name) { return fixture(d3dx9test::dataPath("../../fuzz/corpus/image/" + name)); }
+Bytes corpusFile(const std::string& name) { return fileBytes(d3dx9test::dataPath("../../fuzz/corpus/image/" + name)); }
 
 // The progressive JPEG with its last scan repeated until it has `scans` scans (it has 6).
 Bytes progressiveGreyWithScans(int scans) {
-    const Bytes jpeg = fixture(d3dx9test::dataPath("d3dx9_progressive_grey.jpg"));
+    const Bytes jpeg = fileBytes(d3dx9test::dataPath("d3dx9_progressive_grey.jpg"));
     const uint8_t kScan[] = {0xFF, 0xDA};
     const auto last = std::find_end(jpeg.begin(), jpeg.end(), std::begin(kScan), std::end(kScan));
     Bytes file(jpeg.begin(), jpeg.end() - 2);
@@ -119,10 +67,15 @@ TEST(PngImageData, TheHeaderAllowsAFilterByteAndThePackedSamplesOfEveryRow) {
         {"1 x 1 RGB, interlaced: the first pass only", png(1, 1, 8, 2, 1, {}), 4},
         {"unknown colour type", png(1, 1, 8, 5, 0, {}), 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(d3dx::pngImageDataBytes(c.file.data(), c.file.size()), c.bytes) << c.what;
+    for (const auto& c : cases) {
+        d3dx::ImageLayout layout;
+        ASSERT_TRUE(d3dx::describeImage(c.file.data(), c.file.size(), &layout)) << c.what;
+        EXPECT_EQ(d3dx::pngImageDataBytes(layout), c.bytes) << c.what;
+    }
 }
 
-TEST(PngImageData, DataBeyondTheHeaderDamagedOrShortIsRefusedBeforeDecoding) {
+// The one inflation, in place of the decoder's, takes exactly what the header allows.
+TEST(PngImageData, DataBeyondTheHeaderDamagedOrShortIsRefusedBeforeAnyPixel) {
     const Bytes rows = zeros(8 * (1 + 8 * 3));
     const d3dx::DecodeResult decoded = d3dx::DecodeResult::decoded, damaged = d3dx::DecodeResult::damaged;
     const Case cases[] = {
@@ -136,7 +89,7 @@ TEST(PngImageData, DataBeyondTheHeaderDamagedOrShortIsRefusedBeforeDecoding) {
         {"invalid deflate block", png(8, 8, 8, 2, 0, {0x78, 0x9C, 0x07, 0x00}), damaged, "damaged image data"},
         {"stream cut in half", png(8, 8, 8, 2, 0, Bytes(rows.begin(), rows.begin() + long(rows.size() / 2))), damaged,
          "the image data ends before its stream"},
-        {"no image data", png(8, 8, 8, 2, 0, {}), damaged, "no image data"},
+        {"no image data", png(8, 8, 8, 2, 0, {}), damaged, "damaged (no IDAT)"},
         {"corpus: 1 MiB for 1 x 1", corpusFile("png_data_inflates_1mib_for_1x1.png"), damaged, "the image data"},
     };
     for (const auto& c : cases) expectDecodes(c);
@@ -198,6 +151,71 @@ TEST(DecodeMemory, AllocationsBeyondTheLimitFailAndFreedBytesCountAgain) {
     d3dx::decoderFree(whole);
 }
 
+// A file is never larger than image data within the decode limit and its containers make it.
+TEST(DecodeMemory, AFileLargerThanAnyDecodableImageIsRefusedUnread) {
+    const size_t size = size_t(layer::kMaxImageFileBytes) + 1;
+    void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    const Bytes start = png(8, 8, 8, 2, 0, zeros(8 * 25));  // a whole image, then zeros: only the size is wrong
+    std::copy(start.begin(), start.end(), static_cast<uint8_t*>(mapped));
+    d3dx::DecodedImage decoded;
+    std::string reason;
+    EXPECT_EQ(d3dx::decodeImage(mapped, size, &decoded, &reason), d3dx::DecodeResult::tooLarge);
+    EXPECT_EQ(reason, "272629761 bytes, more than an image within the decode limit can be");
+    munmap(mapped, size);
+}
+
+// 8192 x 8192 one-bit grey: 8 MiB of image data, then 64 MiB of pixels, within the decode limit
+// and beyond the few MiB the tests leave the process (blocks that large are always new mappings).
+const Bytes& largeBlackPng() {
+    static const Bytes file = png(8192, 8192, 1, 0, 0, zeros(8192ull * (1 + 8192 / 8)));
+    return file;
+}
+
+constexpr uint64_t kHeadroom = uint64_t(4) << 20;
+
+// Memory the system does not give is told apart from a damaged file and from the decode limit.
+TEST(DecodeMemory, MemoryTheSystemRefusesIsOutOfMemory) {
+    if (!layertest::kAddressSpaceCanBeLimited) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    const Bytes& file = largeBlackPng();
+    d3dx::DecodedImage decoded;
+    std::string reason;
+    d3dx::DecodeResult result;
+    {
+        layertest::AddressSpaceLimit limit(kHeadroom);
+        result = d3dx::decodeImage(file.data(), file.size(), &decoded, &reason);
+    }
+    EXPECT_EQ(result, d3dx::DecodeResult::outOfMemory);
+    EXPECT_EQ(reason, "not enough memory");
+    EXPECT_EQ(d3dx::decodeImage(file.data(), file.size(), &decoded, &reason), d3dx::DecodeResult::decoded);
+}
+
+// Decoding keeps its buffers off the stack: it runs on a thread with a 64 KiB stack.
+TEST(DecodeMemory, DecodingFitsASmallStack) {
+    if (!layertest::kAddressSpaceCanBeLimited) GTEST_SKIP() << "stack frames are larger under AddressSanitizer";
+    struct Job {
+        Bytes file = png(8, 8, 8, 2, 0, zeros(8 * (1 + 8 * 3)));
+        d3dx::DecodeResult result = d3dx::DecodeResult::damaged;
+    } job;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 64 << 10);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* argument) -> void* {
+                      auto* job = static_cast<Job*>(argument);
+                      d3dx::DecodedImage decoded;
+                      job->result = d3dx::decodeImage(job->file.data(), job->file.size(), &decoded);
+                      return nullptr;
+                  },
+                  &job),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(job.result, d3dx::DecodeResult::decoded);
+}
+
 class ImageReport : public d3dx9test::DeviceTest {
 protected:
     std::string reportOfLoading(const Bytes& bytes) {
@@ -226,6 +244,24 @@ TEST_F(ImageReport, AnImageThatCannotBeDecodedIsReportedWithItsFileAndWhy) {
     layer::nameFileBytes(text.data(), text.size(), "data/notes.txt");
     EXPECT_EQ(reportOfLoading(text), "image \"data/notes.txt\": cannot be decoded: neither a PNG nor a JPEG file\n");
     EXPECT_EQ(reportOfLoading({}), "");  // a file that was not read: its reader has reported it
+}
+
+TEST_F(ImageReport, MemoryTheSystemRefusesIsTheCallsOutOfMemoryCode) {
+    if (!layertest::kAddressSpaceCanBeLimited) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    const Bytes& file = largeBlackPng();
+    IDirect3DTexture9* texture = nullptr;
+    testing::internal::CaptureStderr();
+    HRESULT hr = D3D_OK;
+    {
+        layertest::AddressSpaceLimit limit(kHeadroom);
+        hr = D3DXCreateTextureFromFileInMemoryEx(device, file.data(), UINT(file.size()), D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_TRIANGLE,
+                                                 D3DX_FILTER_BOX, 0, nullptr, nullptr, &texture);
+    }
+    EXPECT_EQ(hr, E_OUTOFMEMORY);
+    EXPECT_EQ(texture, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "image of " + std::to_string(file.size()) + " bytes: cannot be decoded: not enough memory\n");
 }
 
 }  // namespace

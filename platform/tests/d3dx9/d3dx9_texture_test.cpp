@@ -4,7 +4,7 @@
 #include <d3d9/mip_chain.h>
 #include <epoxy/gl.h>
 #include <texture/image.h>
-#include <texture/image_structure.h>
+#include <texture/image_layout.h>
 #include <trace_capture.h>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -220,8 +220,9 @@ TEST(ImageStructure, ChunksBeyondTheFileAndOverfullHuffmanTablesAreDamage) {
         {"JPEG table of 4080 codes after the scan", withTableAfterTheScan(codeCounts), false},
     };
     for (const auto& c : cases) {
-        const bool fits = c.bytes[0] == 0x89 ? d3dx::pngChunksFitTheFile(c.bytes.data(), c.bytes.size())
-                                             : d3dx::jpegHuffmanTablesFit(c.bytes.data(), c.bytes.size());
+        d3dx::ImageLayout layout;
+        ASSERT_TRUE(d3dx::describeImage(c.bytes.data(), c.bytes.size(), &layout)) << c.what;
+        const bool fits = layout.fileFormat == D3DXIFF_PNG ? layout.png.chunksFit : layout.jpeg.huffmanTablesFit;
         EXPECT_EQ(fits, c.fits) << c.what;
         d3dx::DecodedImage decoded;
         if (!c.fits) {

@@ -2,6 +2,7 @@
 // waits on a FIFO or a device, and a refused file is reported by name.
 #include <layer/file_reading.h>
 
+#include <address_space_limit.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -101,6 +102,29 @@ TEST_F(FileReading, KindsThatAskForItReportAFileThatDoesNotOpen) {
     EXPECT_EQ(layer::openForReading((folder.string() + "\\missing.fx").c_str(), effect, &size), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "effect \"" + path("missing.fx") + "\": cannot open: No such file or directory\n");
+}
+
+// A file whose bytes memory cannot hold is a refusal like any other, not an exception.
+TEST_F(FileReading, AFileMemoryCannotHoldIsRefused) {
+    if (!layertest::kAddressSpaceCanBeLimited) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    write("large.bin", "");
+    fs::resize_file(folder / "large.bin", uint64_t(1) << 30);  // sparse: costs no disk
+    const layer::FileKind anySize{"test file", UINT64_MAX, false};
+    std::string bytes = "old";
+    testing::internal::CaptureStderr();
+    bool read = true;
+    int error = 0;
+    {
+        layertest::AddressSpaceLimit limit(uint64_t(64) << 20);
+        read = layer::readWholeFile(path("large.bin").c_str(), anySize, &bytes);
+        error = errno;
+    }
+    EXPECT_FALSE(read);
+    EXPECT_EQ(error, ENOMEM);
+    EXPECT_EQ(bytes, "old");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "test file \"" + path("large.bin") +
+                  "\": 1073741824 bytes, not enough memory to hold them; not read\n");
 }
 
 }  // namespace
