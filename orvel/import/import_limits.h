@@ -47,9 +47,10 @@ inline constexpr std::uint32_t kMaxMaterials = 1 << 12;
 // Material properties of all materials together, and of those the texture file names.
 inline constexpr std::uint32_t kMaxMaterialProperties = 1 << 16;
 inline constexpr std::uint32_t kMaxTextureReferences = 1 << 12;
-// Vertices and faces of all meshes together, and the indices of one face.
-inline constexpr std::uint32_t kMaxVertices = 1 << 23;
-inline constexpr std::uint32_t kMaxFaces = 1 << 23;
+// Vertices and faces of all meshes together, and the indices of one face. A one-million-triangle
+// OBJ gives 3 million vertices, with which the demo peaks at 1.1 GB.
+inline constexpr std::uint32_t kMaxVertices = 1 << 22;
+inline constexpr std::uint32_t kMaxFaces = 1 << 22;
 inline constexpr std::uint32_t kMaxFaceIndices = 0x7fff;
 
 #if ORVEL_ADDRESS_SANITIZER
