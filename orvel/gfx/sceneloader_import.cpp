@@ -2,12 +2,13 @@
 // platform's own .x reader has found it well formed, and the importer runs in a helper process.
 #include "gfx/sceneloader.h"
 
+#include <layer/file_reading.h>
+#include <layer/quit_request.h>
 #include <layer/xfile.h>
 #include <wincrt.h>
 
 #include <isolated_import.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -29,10 +30,10 @@ bool isXFile(const std::string& path) {
 }  // namespace
 
 const aiScene* SceneLoader::importFile(const char* fileName) {
-    std::string path = fileName != nullptr ? fileName : "";
-    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::string path = layer::localPath(fileName);
     if (isXFile(path) && FAILED(layer::checkXFile(path.c_str()))) return nullptr;
-    return importIsolated(path);
+    // A quit asked for while the helper runs gives the import up.
+    return importIsolated(path, layer::quitRequested);
 }
 
 }  // namespace orvel

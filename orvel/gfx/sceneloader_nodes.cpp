@@ -40,12 +40,16 @@ void SceneLoader::createNodes(INode* parent, const aiNode* source) {
         }
     } else {
         for (unsigned int k = 0; k < source->mNumMeshes; ++k) {
-            Mesh* mesh = meshes[source->mMeshes[k]];
+            // A scene may name a mesh or material the conversion did not make: no instance for
+            // the one, the default material for the other.
+            const unsigned int m = source->mMeshes[k];
+            if (m >= meshes.size()) continue;
+            Mesh* mesh = meshes[m];
             MeshInstance* instance = new MeshInstance();
             instance->addChild(mesh);
             mesh->setName(nameOf(source) + "Mesh");
             setupNode(instance, source);
-            instance->setMaterial(*materials[materialIndices[source->mMeshes[k]]]);
+            if (materialIndices[m] < materials.size()) instance->setMaterial(*materials[materialIndices[m]]);
             if (!parent) {
                 parent = new DummyNode();
                 if (!rootNode) {

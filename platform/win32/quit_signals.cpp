@@ -1,5 +1,7 @@
 #include "quit_signals.h"
 
+#include <layer/quit_request.h>
+
 #include <atomic>
 #include <csignal>
 #include <unistd.h>
@@ -55,3 +57,5 @@ void installQuitSignals() {
 bool takeQuitSignal() { return quitPending.exchange(false); }
 
 }  // namespace layer::win32
+
+bool layer::quitRequested() { return layer::win32::firstSignal.load() != 0; }

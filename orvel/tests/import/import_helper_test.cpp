@@ -2,22 +2,33 @@
 // that would take this process down.
 #include "scene_digest.h"
 
+#include <checked_file_system.h>
+#include <import_limits.h>
 #include <isolated_import.h>
 #include <scratch_directory.h>
 
+#include <assimp/Importer.hpp>
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
 
 #include <gtest/gtest.h>
+#include <layer/file_reading.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using orvel::importIsolated;
+using orvel::importWithHelper;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -63,6 +74,13 @@ protected:
     std::string fixture(const std::string& name, const std::string& text) const {
         const std::string path = (scratch_.path / name).string();
         std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    // A stand-in for the helper: a shell script, run as the helper is.
+    std::string script(const std::string& name, const std::string& text) const {
+        const std::string path = fixture(name, "#!/bin/sh\n" + text);
+        chmod(path.c_str(), 0700);
         return path;
     }
 
@@ -139,4 +157,118 @@ TEST_F(ImportHelper, RefusesWhatCrashesTheImporterOrExceedsItsMemory) {
         ASSERT_TRUE(std::filesystem::is_regular_file(kCorpus + "scene/" + name));
         EXPECT_EQ(Scene(importIsolated(kCorpus + "scene/" + name)), nullptr);
     }
+}
+
+// The kernel reaps the helper itself then: the stream alone tells that the import is whole.
+TEST_F(ImportHelper, GivesTheSceneWithSigchldIgnored) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    sigaction(SIGCHLD, &ignore, &previous);
+    const Scene scene(importIsolated(kDemoData + "donut.x"));
+    sigaction(SIGCHLD, &previous, nullptr);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_GT(scene->mNumMeshes, 0u);
+}
+
+TEST_F(ImportHelper, ReportsAHelperThatCannotBeStartedOnceWithTheReason) {
+    const std::string missing = (std::filesystem::current_path() / "orvel_import").string();
+    const std::string notExecutable = fixture("orvel_import_plain", "#!/bin/sh\nexit 0\n");
+    const struct {
+        std::string program;
+        std::string reason;
+    } cases[] = {{missing, "No such file or directory"}, {notExecutable, "Permission denied"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Scene(importWithHelper(c.program, kDemoData + "donut.x")), nullptr);
+        EXPECT_EQ(Scene(importWithHelper(c.program, kDemoData + "paski.x")), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "model import: the helper \"" + c.program + "\" cannot be started: " + c.reason + "\n");
+    }
+}
+
+namespace {
+
+// True once the process is gone or only waits to be reaped.
+bool ended(pid_t pid) {
+    for (int i = 0; i < 100; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string skip, state;
+        if (!(stat >> skip >> skip >> state) || state == "Z") return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+pid_t pidIn(const std::string& path) {
+    for (int i = 0; i < 200; ++i) {
+        pid_t pid = 0;
+        if (std::ifstream(path) >> pid) return pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+}
+
+bool always() { return true; }
+
+}  // namespace
+
+// A helper that waits (here on a child it started, which holds its output open) uses no processor
+// time: it is killed a few seconds on, with everything in its process group.
+TEST_F(ImportHelper, KillsAStuckHelperWithWhatItStarted) {
+    const std::string helper = script("stuck", "sleep 600 &\necho $! > \"$1\"\nwait\n");
+    const std::string pidFile = (std::filesystem::current_path() / "child.pid").string();
+    const auto start = Clock::now();
+    EXPECT_EQ(Scene(importWithHelper(helper, pidFile)), nullptr);
+    const auto took = Clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(orvel::importlimits::kStuckMilliseconds));
+    EXPECT_LT(took, std::chrono::milliseconds(orvel::importlimits::kStuckMilliseconds + 2000));
+    const pid_t child = pidIn(pidFile);
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(ended(child));
+}
+
+// The program's quit request ends a running import at once, and its whole group with it.
+TEST_F(ImportHelper, EndsTheHelperWhenAStopIsRequested) {
+    const std::string helper = script("slow", "sleep 600 &\necho $! > \"$1\"\nwhile :; do :; done\n");
+    const std::string pidFile = (std::filesystem::current_path() / "child.pid").string();
+    const auto start = Clock::now();
+    EXPECT_EQ(Scene(importWithHelper(helper, pidFile, always)), nullptr);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
+    const pid_t child = pidIn(pidFile);
+    if (child > 0) {
+        EXPECT_TRUE(ended(child));
+    }
+}
+
+// Only standard input, output and error reach the helper, however the program opened the rest.
+TEST_F(ImportHelper, PassesTheHelperNoOtherDescriptor) {
+    const int inherited = open(".", O_RDONLY);  // without O_CLOEXEC
+    ASSERT_GE(inherited, 3);
+    const std::string helper =
+        script("descriptors", "for fd in 0 1 2 \"$1\"; do [ -e /proc/$$/fd/$fd ] && echo $fd; done > \"$0.seen\"\n");
+    EXPECT_EQ(Scene(importWithHelper(helper, std::to_string(inherited))), nullptr);
+    close(inherited);
+    std::ifstream seen(helper + ".seen");
+    const std::string lines{std::istreambuf_iterator<char>(seen), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(lines, "0\n1\n2\n");
+}
+
+// The importer reads the descriptor the helper opened and checked, never the name again: a named
+// pipe put in the file's place afterwards is not waited on.
+TEST_F(ImportHelper, ImporterReadsTheCheckedDescriptorNotTheName) {
+    const std::string pipe = namedPipe("swapped.obj");
+    const std::string model = kCorpus + "scene/quad.obj";
+    std::uint64_t size = 0;
+    FILE* checked = layer::openForReading(model.c_str(), {"model", UINT64_MAX, false}, &size);
+    ASSERT_NE(checked, nullptr);
+    Assimp::Importer importer;
+    importer.SetIOHandler(new orvel::CheckedFileSystem(pipe, checked, size));
+    const aiScene* scene = importer.ReadFile(pipe, 0);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->mNumMeshes, 1u);
+    EXPECT_EQ(scene->mMeshes[0]->mNumFaces, 1u);
+    importer.FreeScene();
+    std::fclose(checked);
 }

@@ -9,6 +9,7 @@
 #include "gfx/sceneloader.h"
 #include "gfx/texture.h"
 
+#include <assimp/cimport.h>
 #include <assimp/scene.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -280,8 +281,8 @@ TEST_F(LoaderImport, MalformedXFilesNeverReachTheImporter) {
         "loader_two_lists.x", "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
                               " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 1; 0;0;0;; 0;0;0;; } }\n"
                               " MeshMaterialList { 1; 1; 0;; } }\n");
-    // A frame name far longer than names may be.
-    const std::string longName = fixture("loader_long_name.x", "xof 0303txt 0032\nFrame " + std::string(1200, 'f') +
+    // A frame name one byte longer than the importer's strings hold.
+    const std::string longName = fixture("loader_long_name.x", "xof 0303txt 0032\nFrame " + std::string(1024, 'f') +
                                                                    " {\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } }\n");
     for (const std::string& path : {pastTheEnd, cut, noMaterials, twoLists, longName}) {
         SCOPED_TRACE(path);
@@ -392,4 +393,49 @@ TEST_F(LoaderImport, TexturesBeyondTheFilesBudgetAreReportedAndNotLoaded) {
                          "textures of more than 256 MiB; the references past that are not loaded", &output);
     EXPECT_EQ(output.count("Log:\tDiffuse texture \"" + big + "\" loaded."), 1);
     EXPECT_EQ(output.count("Log:\tDiffuse texture \"" + small + "\" loaded."), 1);
+}
+
+// D3DX keeps its 255 bytes; the scene loader takes what the importer's strings hold.
+TEST_F(LoaderImport, NamesUpToTheImportersLimitLoad) {
+    for (const size_t length : {256u, 1023u}) {
+        const std::string name(length, 'f');
+        const std::string path = fixture("loader_name_" + std::to_string(length) + ".x",
+                                         "xof 0303txt 0032\nFrame " + name +
+                                             " {\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } }\n");
+        SceneLoader loader;
+        INode* root = loader.Load(path.c_str(), false, false, Matrix());
+        ASSERT_NE(root, nullptr) << length;
+        EXPECT_NE(root->findNode(name), nullptr) << length;
+    }
+}
+
+// A scene handed over whole may name a mesh or a material that is not there.
+TEST_F(LoaderImport, NodesNamingMissingMeshesOrMaterialsReadNothingPastTheLists) {
+    auto* mesh = new aiMesh();
+    mesh->mNumVertices = 3;
+    mesh->mVertices = new aiVector3D[3]{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->mNumFaces = 1;
+    mesh->mFaces = new aiFace[1];
+    mesh->mFaces[0].mNumIndices = 3;
+    mesh->mFaces[0].mIndices = new unsigned[3]{0, 1, 2};
+    mesh->mMaterialIndex = 50;
+    auto* scene = new aiScene();
+    scene->mNumMeshes = 1;
+    scene->mMeshes = new aiMesh*[1]{mesh};
+    scene->mNumMaterials = 1;
+    scene->mMaterials = new aiMaterial*[1]{new aiMaterial()};
+    scene->mRootNode = new aiNode();
+    scene->mRootNode->mNumMeshes = 2;
+    scene->mRootNode->mMeshes = new unsigned[2]{1000, 0};
+
+    SceneLoader loader;
+    loader.convertScene(scene, "hand-made", false, false, Matrix());
+    INode* root = loader.buildNodes();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->getChildCount(), 1);
+    auto* instance = dynamic_cast<MeshInstance*>(root->getChild(0));
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(meshOf(instance), loader.meshes[0]);
+    expectVector(instance->getMaterial().diffuse, Material().diffuse);
+    aiReleaseImport(scene);
 }

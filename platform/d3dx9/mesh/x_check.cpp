@@ -7,7 +7,7 @@
 
 HRESULT layer::checkXData(const uint8_t* data, size_t size) {
     d3dx::XScene scene;
-    const HRESULT read = d3dx::readXFile(data, size, &scene);
+    const HRESULT read = d3dx::readXFile(data, size, &scene, d3dx::kMaxImporterNameLength);
     if (FAILED(read)) return read;
     // Importers look a face's material up in the list's materials, so they must all be there
     // (D3DX itself only needs the indices); and they merge a mesh part given twice unlike D3DX.

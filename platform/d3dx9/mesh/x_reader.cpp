@@ -279,7 +279,7 @@ private:
 
 }  // namespace
 
-HRESULT readXFile(const uint8_t* data, size_t size, XScene* scene) {
+HRESULT readXFile(const uint8_t* data, size_t size, XScene* scene, size_t maxNameLength) {
     *scene = XScene();
     // "xof 0303txt 0032": magic, version, format, float size.
     if (size < 16 || std::memcmp(data, "xof ", 4) != 0) return D3DXERR_INVALIDDATA;
@@ -301,7 +301,7 @@ HRESULT readXFile(const uint8_t* data, size_t size, XScene* scene) {
         // must judge the same objects they read.
         while (!binary && body < size && data[body] != '\n' && data[body] != '\r') ++body;
     }
-    XTokens tokens(data + body, size - body, binary, floatSize == "0064");
+    XTokens tokens(data + body, size - body, binary, floatSize == "0064", maxNameLength);
     XParser parser(tokens, *scene);
     if (!parser.file()) {
         *scene = XScene();

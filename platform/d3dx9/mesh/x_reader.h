@@ -2,8 +2,10 @@
 // are read. Every count is compared with what the rest of the file can hold before anything is
 // sized by it, every index with its array, and nesting is bounded. Vertex colours, skin weights
 // and animation keys are checked but not kept (other importers read them); other objects are
-// skipped. Names and strings are at most 255 bytes long. Compressed files are inflated first.
+// skipped. Names and strings are at most 255 bytes long (for D3DX; 1023 for importers). Compressed files are inflated first.
 #pragma once
+
+#include "x_tokens.h"
 
 #include <d3d9.h>
 
@@ -45,7 +47,8 @@ struct XScene {
 // Frames and meshes nest no deeper than this.
 constexpr int kMaxXNesting = 64;
 
-// D3D_OK, or D3DXERR_INVALIDDATA for a file that is not a well-formed .x file.
-HRESULT readXFile(const uint8_t* data, size_t size, XScene* scene);
+// D3D_OK, or D3DXERR_INVALIDDATA for a file that is not a well-formed .x file or holds a name or
+// string longer than `maxNameLength`.
+HRESULT readXFile(const uint8_t* data, size_t size, XScene* scene, size_t maxNameLength = kMaxXNameLength);
 
 }  // namespace d3dx

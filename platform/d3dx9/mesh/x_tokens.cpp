@@ -33,8 +33,8 @@ bool numberChar(uint8_t c) { return std::isdigit(c) || c == '.' || c == '-' || c
 
 }  // namespace
 
-XTokens::XTokens(const uint8_t* data, size_t size, bool binary, bool doubles)
-    : data_(data), size_(size), binary_(binary), doubles_(doubles) {}
+XTokens::XTokens(const uint8_t* data, size_t size, bool binary, bool doubles, size_t maxNameLength)
+    : data_(data), size_(size), binary_(binary), doubles_(doubles), maxNameLength_(maxNameLength) {}
 
 XToken XTokens::peek() {
     if (!peeked_) {
@@ -86,7 +86,7 @@ XToken XTokens::scanText() {
     if (c == '"') {
         const size_t start = ++pos_;
         while (pos_ < size_ && data_[pos_] != '"') ++pos_;
-        if (pos_ >= size_ || pos_ - start > kMaxXNameLength) return XToken::Error;
+        if (pos_ >= size_ || pos_ - start > maxNameLength_) return XToken::Error;
         text_.assign(reinterpret_cast<const char*>(data_ + start), pos_ - start);
         ++pos_;
         return XToken::String;
@@ -100,7 +100,7 @@ XToken XTokens::scanText() {
     if (nameStart(c)) {
         const size_t start = pos_;
         while (pos_ < size_ && nameChar(data_[pos_])) ++pos_;
-        if (pos_ - start > kMaxXNameLength) return XToken::Error;
+        if (pos_ - start > maxNameLength_) return XToken::Error;
         text_.assign(reinterpret_cast<const char*>(data_ + start), pos_ - start);
         return XToken::Name;
     }
@@ -187,7 +187,7 @@ XToken XTokens::scanBinary() {
             case kCloseBrace: return XToken::CloseBrace;
             case kName:
             case kString: {
-                if (!takeCount(&count) || count > kMaxXNameLength || !take(count, &at)) return XToken::Error;
+                if (!takeCount(&count) || count > maxNameLength_ || !take(count, &at)) return XToken::Error;
                 text_.assign(reinterpret_cast<const char*>(at), count);
                 if (code == kName) return XToken::Name;
                 // The terminator is written as a word or as a double word.

@@ -8,16 +8,18 @@
 
 namespace d3dx {
 
-// Names and strings (frame, mesh and material names, texture file names) are at most this long;
-// a longer one is an error.
+// Names and strings (frame, mesh and material names, texture file names) are at most this long
+// for D3DX; a longer one is an error.
 constexpr size_t kMaxXNameLength = 255;
+// The same limit for the files handed to Assimp: the longest text its strings hold.
+constexpr size_t kMaxImporterNameLength = 1023;
 
 enum class XToken { End, Error, Name, String, Integer, Float, Guid, OpenBrace, CloseBrace, Other };
 
 class XTokens {
 public:
-    // `data` holds the file after its 16-byte header.
-    XTokens(const uint8_t* data, size_t size, bool binary, bool doubles);
+    // `data` holds the file after its 16-byte header; a longer name or string is an error.
+    XTokens(const uint8_t* data, size_t size, bool binary, bool doubles, size_t maxNameLength);
 
     // The kind of the next token, without taking it.
     XToken peek();
@@ -47,6 +49,7 @@ private:
     size_t pos_ = 0;
     bool binary_;
     bool doubles_;
+    size_t maxNameLength_;
     bool peeked_ = false;
     XToken peekedToken_ = XToken::End;
     XToken listKind_ = XToken::End;  // Integer or Float while inside a binary list
