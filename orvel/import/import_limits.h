@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "layer/load_limits.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define ORVEL_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
@@ -36,7 +38,7 @@ inline constexpr int kWallMilliseconds = 120000;
 // scene beyond any of these, the loader a stream beyond any of them.
 // All bytes of the stream, as large as the largest .x file the layer reads; a few bytes of model
 // can make a scene this large (an OFF header claiming a million vertices gives 12 MB).
-inline constexpr std::size_t kMaxSceneBytes = std::size_t(256) << 20;
+inline constexpr std::size_t kMaxSceneBytes = std::size_t(layer::kMaxLoadBytes);
 // Nodes from the root down to the deepest, the root counting as 1.
 inline constexpr std::uint32_t kMaxNodeDepth = 256;
 // Names and material keys, as Assimp's own strings hold them.
