@@ -26,6 +26,8 @@ std::map<const void*, std::pair<uint64_t, std::string>>& namedBytes() {
 
 }  // namespace
 
+bool isMissing(int error) { return error == ENOENT || error == ENOTDIR; }
+
 std::string localPath(const char* name) {
     std::string path = name != nullptr ? name : "";
     for (char& c : path)
@@ -42,7 +44,10 @@ FILE* openForReading(const char* name, const FileKind& kind, uint64_t* size) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (kind.reportUnopened) report("%s \"%s\": cannot open: %s", kind.noun, path.c_str(), std::strerror(errno));
+        const int error = errno;
+        if (kind.reportUnopened || !isMissing(error))
+            report("%s \"%s\": cannot open: %s", kind.noun, path.c_str(), std::strerror(error));
+        errno = error;
         return nullptr;
     }
     struct stat info;

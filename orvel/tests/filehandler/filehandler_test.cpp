@@ -103,6 +103,7 @@ TEST_F(FileHandlerTest, EmptyFileIsCachedWithAValidArray) {
 // layer's report naming it, and nothing waits on a FIFO, a device or standard input.
 TEST_F(FileHandlerTest, OnlyRegularFilesWithinTheLimitAreRead) {
     ASSERT_EQ(mkfifo("data/pipe.bin", 0600), 0);  // no writer
+    fs::create_symlink("loop.bin", "data/loop.bin");
     write("data/big.bin", "");
     fs::resize_file("data/big.bin", std::uint64_t(3) << 30);  // sparse: costs no disk
     // Standard input as a pipe that stays open and empty, as a terminal would be.
@@ -119,6 +120,7 @@ TEST_F(FileHandlerTest, OnlyRegularFilesWithinTheLimitAreRead) {
         {"big.bin", "data file \"data/big.bin\": 3221225472 bytes, more than the limit of 2147483647; not read"},
         {"/dev/zero", "data file \"/dev/zero\": not a regular file; not read"},
         {"/dev/stdin", "data file \"/dev/stdin\": not a regular file; not read"},
+        {"loop.bin", "data file \"data/loop.bin\": cannot open: Too many levels of symbolic links"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
