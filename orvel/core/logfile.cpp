@@ -2,6 +2,7 @@
 
 #include <layer/report.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
@@ -27,7 +28,8 @@ void LogFile::writeLine(const std::string& line) {
                           linesWritten);
             missed = 0;
         }
-        linesWritten++;
+        // A message may hold line breaks; places are counted in the file's own lines.
+        linesWritten += 1 + uint64_t(std::count(line.begin(), line.end(), '\n'));
         return;
     }
     if (missed == 0) {

@@ -28,6 +28,7 @@ private:
     std::string missingLines() const;
 
     std::unique_ptr<layer::LineFile> file;
+    // Lines of the file, as a reader counts them.
     uint64_t linesWritten = 0;
     uint64_t missed = 0;
     std::string firstMissed;

@@ -217,7 +217,7 @@ TEST_F(LoggerTest, LinesThatCannotBeWrittenAreNamedWithTheirPlaceInTheFile) {
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
 
-    ORVEL_LOG("first");
+    ORVEL_LOG("first\nand its second line");  // places count the file's lines
     rlimit tight = saved;
     tight.rlim_cur = std::filesystem::file_size("log.txt") + 10;  // part of the next line fits
     setrlimit(RLIMIT_FSIZE, &tight);
@@ -241,14 +241,14 @@ TEST_F(LoggerTest, LinesThatCannotBeWrittenAreNamedWithTheirPlaceInTheFile) {
     std::signal(SIGXFSZ, previousAction);
 
     EXPECT_EQ(readLines("log.txt"), (std::vector<std::string>{" --- Orvel Graphics & Demo Engine --- ", "Log opened.",
-                                                             "Log:\tfirst", "Log:\tfourth"}));
+                                                             "Log:\tfirst", "and its second line", "Log:\tfourth"}));
     EXPECT_EQ(reported,
-              "log.txt: a line could not be written after line 3 (File too large): \"Log:\tsecond, longer than what "
+              "log.txt: a line could not be written after line 4 (File too large): \"Log:\tsecond, longer than what "
               "fits\"\n"
               "log.txt: written again; 2 lines (\"Log:\tsecond, longer than what fits\" to \"Log:\tthird\") are "
-              "missing after line 3\n"
-              "log.txt: a line could not be written after line 4 (File too large): \"Log:\tfifth\"\n"
-              "log.txt: 2 lines (\"Log:\tfifth\" to \"Closing the log...\") are missing at its end, after line 4\n");
+              "missing after line 4\n"
+              "log.txt: a line could not be written after line 5 (File too large): \"Log:\tfifth\"\n"
+              "log.txt: 2 lines (\"Log:\tfifth\" to \"Closing the log...\") are missing at its end, after line 5\n");
     EXPECT_TRUE(layer::capturedMessageBoxes().empty());
 }
 
