@@ -50,6 +50,23 @@ delivered() {
     fail "signal $1 stayed pending"
 }
 
+# taken_now <number>: as delivered, but with shell builtins only, so that no process start on a
+# loaded machine comes between the signal's taking and what the caller sends next.
+taken_now() {
+    bit=$((1 << ($1 - 1)))
+    tries=0
+    while [ $tries -lt 100000 ]; do
+        pending=0
+        while IFS= read -r line; do
+            case $line in ShdPnd:*) pending=${line#ShdPnd:} ;; esac
+        done < "/proc/$pid/status"
+        pending=${pending#"${pending%%[!	 ]*}"}  # without its leading blanks
+        [ $((0x$pending & bit)) -eq 0 ] && return
+        tries=$((tries + 1))
+    done
+    fail "signal $1 stayed pending"
+}
+
 # finish <expected status> <least ms> <most ms> <case>: times from $sent.
 finish() {
     wait $pid
@@ -88,7 +105,7 @@ grep -q '^WM_CLOSE$' "$out/output" || fail "SIGTERM twice gave no WM_CLOSE"
 
 start busy
 signal TERM
-delivered 15
+taken_now 15
 kill -TERM $pid
 finish 143 $grace_ms $((grace_ms + late_ms)) "SIGTERM repeated within a second to a busy program"
 
