@@ -1,9 +1,10 @@
 #include "core/logger.h"
 
+#include "core/logfile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 
 char logBuffer[1024];
@@ -21,15 +22,13 @@ Logger* Logger::instance() {
 }
 
 Logger::Logger() {
-    file = new std::ofstream("log.txt", std::ios::out | std::ios::trunc);
-    if (file->is_open()) {
+    file = LogFile::open();
+    if (file) {
         writeLine(" --- Orvel Graphics & Demo Engine --- ");
         writeLine("Log opened.");
     } else {
         MessageBoxA(NULL, "Couldn't open log file for writing!", "Orvel Error", MB_OK);
         ORVEL_DEBUG_BREAK();
-        delete file;
-        file = nullptr;
     }
 }
 
@@ -38,30 +37,19 @@ Logger::~Logger() {
 }
 
 void Logger::writeLine(const std::string& line) {
-    if (file) {
-        *file << line << '\n';
-        file->flush();
-        if (file->fail()) {
-            reportFailedLine(*file, &writeFailed, "log.txt", "the log", errno);
-        }
-    }
+    if (file) file->writeLine(line);
     std::cout << line << '\n';
     std::cout.flush();
     if (std::cout.fail()) {
-        reportFailedLine(std::cout, &outputFailed, "standard output", "it", errno);
+        // A pipe whose reader has gone: said once, and later lines are still tried.
+        if (!outputFailed) {
+            outputFailed = true;
+            std::fprintf(stderr, "standard output: a line could not be written (%s); it misses lines from here on\n",
+                         std::strerror(errno));
+            std::fflush(stderr);
+        }
+        std::cout.clear();
     }
-}
-
-// A full disk, a lost file or a pipe whose reader has gone: said once, and later lines are still tried.
-void Logger::reportFailedLine(std::ostream& output, bool* failedBefore, const char* name, const char* holder,
-                              int error) {
-    if (!*failedBefore) {
-        *failedBefore = true;
-        std::fprintf(stderr, "%s: a line could not be written (%s); %s misses lines from here on\n", name,
-                     std::strerror(error), holder);
-        std::fflush(stderr);
-    }
-    output.clear();
 }
 
 void Logger::log(std::string text) {

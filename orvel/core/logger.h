@@ -6,8 +6,9 @@
 #include <dxerr.h>
 
 #include <cstdio>
-#include <iosfwd>
 #include <string>
+
+class LogFile;
 
 // Compiled-in report switches.
 #define PROMPT_WARNINGS 1
@@ -32,12 +33,9 @@ private:
 
     static Logger* instance();
     void writeLine(const std::string& line);
-    // Says once on standard error that `output` lost a line, and clears its state for the next.
-    static void reportFailedLine(std::ostream& output, bool* failedBefore, const char* name, const char* holder,
-                                 int error);
 
-    std::ofstream* file = nullptr;
-    bool writeFailed = false;
+    // Null when "log.txt" did not open.
+    LogFile* file = nullptr;
     bool outputFailed = false;
 };
 

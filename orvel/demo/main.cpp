@@ -108,10 +108,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ORVEL_LOG("Attempting to create a window.");
     ORVEL_LOG("Attempting to initialize window.");
     window->create(options);
-    if (!ResourceHandler::instance()->getDevice()) {
-        // Nothing to draw on (the failure is reported): neither music nor client, straight to shutdown.
+    if (!window->getImpl()->windowHwnd || !ResourceHandler::instance()->getDevice()) {
+        // Nothing to draw on (the failure is reported): neither music nor client, straight to
+        // shutdown, and the run ends as failed.
         shutDownEngine(window);
-        return 0;
+        return 1;
     }
 
     ORVEL_LOG("Doing some FMOD stuff");

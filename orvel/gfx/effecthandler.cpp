@@ -89,7 +89,8 @@ void EffectHandler::reloadAll() {
         ID3DXBuffer* errors = nullptr;
         D3DXCreateEffectFromFileA(device, source.c_str(), NULL, NULL, D3DXSHADER_NO_PRESHADER, NULL, &effect, &errors);
         if (effect) {
-            // The old effect stays alive: shaders made before the reload still use it.
+            // Shaders made before the reload hold the old effect until they are done with it.
+            if (entry.effect) entry.effect->Release();
             entry.effect = effect;
         } else if (errors) {
             ORVEL_LOG("Fukkit, failed: %s", messagesOf(errors).c_str());

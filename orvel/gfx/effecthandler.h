@@ -15,7 +15,8 @@ namespace orvel {
 struct EffectEntry {
     // The file name as requested; the cache is searched by it.
     std::string name;
-    // Null until a compile succeeds. Owned by the cache, released only by its clean-up.
+    // Null until a compile succeeds. Owned by the cache, released by its clean-up or when a
+    // reload replaces it.
     ID3DXEffect* effect;
 };
 
@@ -32,7 +33,7 @@ public:
     // The first entry of exactly that name, or null.
     EffectEntry* find(const std::string& name);
     // Recompiles every cached effect from "../../orvel/shader/" + its name less the last
-    // character. A replaced effect is kept alive for the shaders that still use it.
+    // character. The cache releases an effect it replaces; shaders that still use it hold it.
     void reloadAll();
 
 private:

@@ -11,6 +11,7 @@ namespace orvel {
 TShader::TShader(FileName file, const char* technique) : techniqueName(technique), effect(nullptr), begun(false) {
     effect = EffectHandler::instance()->getEffect(file);
     if (!effect) effect = missingEffect();
+    effect->AddRef();  // a reload then releases only the cache's hold on it
 }
 
 TShader::TShader(FileName file, const char* technique, TCamera* camera) : TShader(file, technique) {
@@ -26,6 +27,7 @@ TShader::TShader(FileName file, const char* technique, TCamera* camera) : TShade
 
 TShader::~TShader() {
     if (begun) end();
+    effect->Release();
 }
 
 void TShader::bindCameraMatrices(TCamera* camera) {

@@ -26,7 +26,7 @@ public:
     // Also binds the camera's "viewProjection", "projection" and "projectionInv", and for a
     // perspective camera "z_far" and "z_near"; a null camera binds nothing.
     TShader(FileName file, const char* technique, TCamera* camera);
-    // Ends the effect when begun; the effect stays in the cache.
+    // Ends the effect when begun and lets go of it; the cache keeps its own hold.
     virtual ~TShader();
     TShader(const TShader&) = delete;
     TShader& operator=(const TShader&) = delete;
@@ -56,8 +56,9 @@ private:
     void bindCameraMatrices(TCamera* camera);
 
     std::string techniqueName;
-    // Borrowed from the cache. When the file did not compile, a stand-in whose every call
-    // fails, so that each checked call reports and the caller goes on.
+    // From the cache, held (one reference) for the shader's life, so that it stays valid when a
+    // reload replaces it in the cache. When the file did not compile, a stand-in whose every
+    // call fails, so that each checked call reports and the caller goes on.
     ID3DXEffect* effect;
     bool begun;
 };

@@ -2,9 +2,8 @@
 
 #include <gl/gl_debug.h>
 #include <layer/sdl_video.h>
+#include <services/switches.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <thread>
 
 namespace d3d9gl {
@@ -12,10 +11,7 @@ namespace {
 
 constexpr auto kFrameTime = std::chrono::nanoseconds(1'000'000'000 / 60);
 
-bool vsyncDisabled() {
-    const char* value = std::getenv("ORVEL_NO_VSYNC");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
+bool vsyncDisabled() { return layer::switchOn("ORVEL_NO_VSYNC"); }
 
 void setContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);

@@ -1,10 +1,10 @@
 #include "gl_debug.h"
 
 #include <layer/report.h>
+#include <services/switches.h>
 
 #include <epoxy/gl.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace gl {
@@ -31,12 +31,10 @@ void GLAPIENTRY onMessage(GLenum /*source*/, GLenum type, GLuint id, GLenum seve
 }  // namespace
 
 bool debugOutputWanted() {
-    const char* value = std::getenv("ORVEL_GL_DEBUG");
-    if (value != nullptr) return std::strcmp(value, "1") == 0;
 #ifdef NDEBUG
-    return false;
+    return layer::switchOn("ORVEL_GL_DEBUG", false);
 #else
-    return true;
+    return layer::switchOn("ORVEL_GL_DEBUG", true);
 #endif
 }
 

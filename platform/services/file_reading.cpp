@@ -32,6 +32,8 @@ void reportNoMemory(const FileKind& kind, const char* name, uint64_t size) {
            localPath(name).c_str(), size);
 }
 
+bool isMissing(int error) { return error == ENOENT || error == ENOTDIR; }
+
 std::string localPath(const char* name) {
     std::string path = name != nullptr ? name : "";
     for (char& c : path)
@@ -48,7 +50,10 @@ FILE* openForReading(const char* name, const FileKind& kind, uint64_t* size) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (kind.reportUnopened) report("%s \"%s\": cannot open: %s", kind.noun, path.c_str(), std::strerror(errno));
+        const int error = errno;
+        if (kind.reportUnopened || !isMissing(error))
+            report("%s \"%s\": cannot open: %s", kind.noun, path.c_str(), std::strerror(error));
+        errno = error;
         return nullptr;
     }
     struct stat info;

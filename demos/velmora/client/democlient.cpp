@@ -60,6 +60,7 @@ DemoClient::~DemoClient() {
 void DemoClient::recompileSceneEffect() {
     ID3DXEffect* recompiled = compileEffect(ResourceHandler::get()->getDevice(), L"data\\kookos.fx");
     if (recompiled != nullptr) {
+        if (sceneEffect != nullptr) sceneEffect->Release();
         sceneEffect = recompiled;
     }
 }

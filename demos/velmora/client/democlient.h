@@ -38,7 +38,7 @@ public:
     orvel::INode* donutTree = nullptr;
 
 private:
-    // Key C: a new scene effect replaces the old one only when it compiles.
+    // Key C: a new scene effect replaces (and releases) the old one only when it compiles.
     void recompileSceneEffect();
     void drawScenePass(float t);
     void drawSlidePass(float t);

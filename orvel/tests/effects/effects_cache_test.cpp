@@ -70,6 +70,9 @@ TEST_F(EffectTest, ReloadRebuildsFromTheShaderFolderAndKeepsOldEffectsValid) {
     EXPECT_EQ(calls, std::vector<std::string>{"D3DXCreateEffectFromFileA(\"../../orvel/shader/MappedBlur.fx\")"});
     ID3DXEffect* newEffect = EffectHandler::instance()->find("MappedBlur.fxo")->effect;
     EXPECT_NE(newEffect, oldEffect);
+    // The cache let go of the old effect; only the shader made before the reload holds it.
+    EXPECT_EQ(oldEffect->AddRef(), 2u);
+    oldEffect->Release();
 
     TShader fresh(FileName("MappedBlur.fxo"), "Plain");
     const Output used = outputOf([&] {
@@ -86,7 +89,6 @@ TEST_F(EffectTest, ReloadRebuildsFromTheShaderFolderAndKeepsOldEffectsValid) {
 
     // Reloads are not compile attempts of the cache.
     EXPECT_TRUE(outputOf([] { EffectHandler::destroy(); }).logged("Cleaning up effects. 1 effects was allocated."));
-    oldEffect->Release();  // the cache leaves a replaced effect to the shaders that use it
 }
 
 TEST_F(EffectTest, AFailedReloadKeepsTheEffectAndLogsWhy) {
@@ -121,6 +123,7 @@ TEST_F(EffectTest, F5ReloadsEveryEffectAndShutdownDeletesTheCache) {
     writeDataFile("Keyed.fxo", effectSource());
     writeShaderSource("Keyed.fx", effectSource());
     ID3DXEffect* replaced = EffectHandler::instance()->getEffect(FileName("Keyed.fxo"));
+    replaced->AddRef();  // to see the reload release the cache's reference
     MainLoop loop;
     loop.window = window;
     window->getImpl()->keys[VK_F5] = 1;
@@ -132,7 +135,7 @@ TEST_F(EffectTest, F5ReloadsEveryEffectAndShutdownDeletesTheCache) {
     const Output shutdown = outputOf([] { destroyEngineEffects(); });
     EXPECT_EQ(shutdown.log, (std::vector<std::string>{"Log:\tDeleting EffectHandler.",
                                                       "Log:\tCleaning up effects. 1 effects was allocated."}));
-    replaced->Release();  // the reload left it to its users
+    EXPECT_EQ(replaced->Release(), 0u);  // the reload released the cache's reference
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ TEST_F(FileHandlerTest, EmptyFileIsCachedWithAValidArray) {
 // nothing waits on a FIFO, a device or standard input.
 TEST_F(FileHandlerTest, OnlyRegularFilesWithinTheLimitAreRead) {
     ASSERT_EQ(mkfifo("data/pipe.bin", 0600), 0);  // no writer
+    fs::create_symlink("loop.bin", "data/loop.bin");
     write("data/big.jpg", std::string("\xFF\xD8\xFF\xE0", 4));  // an image's start, then 2000 MB of nothing
     fs::resize_file("data/big.jpg", std::uint64_t(2000) << 20);   // sparse: costs no disk
     // Standard input as a pipe that stays open and empty, as a terminal would be.
@@ -120,6 +121,7 @@ TEST_F(FileHandlerTest, OnlyRegularFilesWithinTheLimitAreRead) {
         {"big.jpg", "data file \"data/big.jpg\": 2097152000 bytes, more than the limit of 272629760; not read"},
         {"/dev/zero", "data file \"/dev/zero\": not a regular file; not read"},
         {"/dev/stdin", "data file \"/dev/stdin\": not a regular file; not read"},
+        {"loop.bin", "data file \"data/loop.bin\": cannot open: Too many levels of symbolic links"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

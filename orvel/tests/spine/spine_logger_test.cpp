@@ -2,10 +2,14 @@
 #include <layer/win32_testing.h>
 
 #include <d3d9.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/logger.h"
@@ -167,20 +171,84 @@ TEST_F(LoggerTest, UnopenableLogFileGoesToStandardOutputOnly) {
     EXPECT_EQ(layer::assertionCount(), 1);
 }
 
-TEST_F(LoggerTest, FailedWritesAreReportedOnceOnStandardErrorAndTheOutputGoesOn) {
-    ASSERT_EQ(symlink("/dev/full", "log.txt"), 0);  // opens, but every write fails: no space left
+// A log.txt that is a symbolic link is neither followed nor truncated: the log then goes to standard
+// output only, as when it cannot be opened, and standard error says why.
+TEST_F(LoggerTest, ALogThatIsASymbolicLinkIsNotFollowed) {
+    { std::ofstream("elsewhere.txt") << "keep me\n"; }
+    ASSERT_EQ(symlink("elsewhere.txt", "log.txt"), 0);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     ORVEL_LOG("first");
-    ORVEL_LOG("second");
     Logger::release();
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              " --- Orvel Graphics & Demo Engine --- \nLog opened.\nLog:\tfirst\nLog:\tsecond\nClosing the log...\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Log:\tfirst\nClosing the log...\n");
+    EXPECT_EQ(readLines("elsewhere.txt"), std::vector<std::string>{"keep me"});
+    EXPECT_NE(errors.find("\"log.txt\": a symbolic link; not followed, not written\n"), std::string::npos) << errors;
+    ASSERT_EQ(layer::capturedMessageBoxes().size(), 1u);
+    EXPECT_EQ(layer::capturedMessageBoxes()[0].text, "Couldn't open log file for writing!");
+}
 
-    EXPECT_NE(errors.find("log.txt: a line could not be written (No space left on device)"), std::string::npos)
-        << errors;
-    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "reported more than once: " << errors;
+// The log's descriptor is not handed to programs the engine starts.
+TEST_F(LoggerTest, TheLogIsClosedOnExec) {
+    ORVEL_LOG("open");
+    int logDescriptor = -1;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.filename() == "log.txt") logDescriptor = std::stoi(entry.path().filename().string());
+    }
+    ASSERT_GE(logDescriptor, 0);
+    EXPECT_NE(fcntl(logDescriptor, F_GETFD) & FD_CLOEXEC, 0);
+}
+
+// Lines that do not fit (here the file-size limit, with SIGXFSZ ignored as the layer's main()
+// makes it; a full disk fails the same way) are left out whole, and standard error says which
+// lines are missing and after which line of the file. Later lines are still written.
+TEST_F(LoggerTest, LinesThatCannotBeWrittenAreNamedWithTheirPlaceInTheFile) {
+    const auto previousAction = std::signal(SIGXFSZ, SIG_IGN);
+    // Standard error into a pipe and standard output away: both are no files the limit applies to.
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    const int savedErrors = dup(STDERR_FILENO);
+    const int savedOutput = dup(STDOUT_FILENO);
+    dup2(errors[1], STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, STDOUT_FILENO);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+
+    ORVEL_LOG("first\nand its second line");  // places count the file's lines
+    rlimit tight = saved;
+    tight.rlim_cur = std::filesystem::file_size("log.txt") + 10;  // part of the next line fits
+    setrlimit(RLIMIT_FSIZE, &tight);
+    ORVEL_LOG("second, longer than what fits");
+    ORVEL_LOG("third");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    ORVEL_LOG("fourth");
+    setrlimit(RLIMIT_FSIZE, &tight);
+    ORVEL_LOG("fifth");
+    Logger::release();  // "Closing the log..." does not fit either
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    std::fflush(stdout);
+    dup2(savedOutput, STDOUT_FILENO);
+    dup2(savedErrors, STDERR_FILENO);
+    close(errors[1]);
+    std::string reported;
+    char chunk[4096];
+    for (ssize_t n; (n = read(errors[0], chunk, sizeof chunk)) > 0;) reported.append(chunk, size_t(n));
+    for (int fd : {errors[0], savedErrors, savedOutput, nowhere}) close(fd);
+    std::signal(SIGXFSZ, previousAction);
+
+    EXPECT_EQ(readLines("log.txt"), (std::vector<std::string>{" --- Orvel Graphics & Demo Engine --- ", "Log opened.",
+                                                             "Log:\tfirst", "and its second line", "Log:\tfourth"}));
+    EXPECT_EQ(reported,
+              "log.txt: a line could not be written after line 4 (File too large): \"Log:\tsecond, longer than what "
+              "fits\"\n"
+              "log.txt: written again; 2 lines (\"Log:\tsecond, longer than what fits\" to \"Log:\tthird\") are "
+              "missing after line 4\n"
+              "log.txt: a line could not be written after line 5 (File too large): \"Log:\tfifth\"\n"
+              "log.txt: 2 lines (\"Log:\tfifth\" to \"Closing the log...\") are missing at its end, after line 5\n");
     EXPECT_TRUE(layer::capturedMessageBoxes().empty());
 }
 

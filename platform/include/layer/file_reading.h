@@ -1,7 +1,9 @@
 // Reading a file by name, as every reader of the layer and the engine does it: '\\' separates
 // folders like '/', only a regular file opens (a FIFO, a device or a folder is refused without
 // waiting on it), and only when its size, taken before any byte is read, is within the limit of
-// its kind. A refused file is reported through report(), naming it and why.
+// its kind. A refused file, and one that does not open for a reason other than being missing
+// (a symlink loop, too many open files, no permission), is reported through report(), naming it
+// and why.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +15,12 @@ namespace layer {
 struct FileKind {
     const char* noun;     // names the file in reports: "effect \"data/kookos.fx\": ..."
     uint64_t maxBytes;    // a larger file is refused
-    bool reportUnopened;  // also report a file that does not open at all (missing, no permission)
+    bool reportUnopened;  // also report a missing file; every other failed open is reported
 };
+
+// True for an open's errno that says there is no such file (ENOENT, or ENOTDIR for a path
+// through something that is not a folder).
+bool isMissing(int error);
 
 // The name as the layer opens it: '\\' turned into '/'. Empty for null.
 std::string localPath(const char* name);

@@ -5,6 +5,7 @@
 #include <address_space_limit.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -40,6 +42,7 @@ TEST_F(FileReading, OnlyRegularFilesWithinTheLimitOpen) {
     write("ten.bin", "0123456789");
     write("eleven.bin", "0123456789a");
     fs::create_symlink(folder / "ten.bin", folder / "link.bin");
+    fs::create_symlink(folder / "loop.bin", folder / "loop.bin");
     fs::create_directory(folder / "folder");
     ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);  // no writer: opening it plainly would wait
     // Far beyond memory, so reading it before the size check could not go unnoticed.
@@ -60,6 +63,8 @@ TEST_F(FileReading, OnlyRegularFilesWithinTheLimitOpen) {
         {path("folder"), EISDIR, "not a regular file; not read"},
         {"/dev/zero", EINVAL, "not a regular file; not read"},
         {path("missing.bin"), ENOENT, ""},  // not reported: this kind leaves that to its caller
+        {path("ten.bin/inside"), ENOTDIR, ""},  // missing too
+        {path("loop.bin"), ELOOP, "cannot open: Too many levels of symbolic links"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,6 +98,31 @@ TEST_F(FileReading, OpenStreamStartsAtTheBeginningAndKnowsItsSize) {
     EXPECT_EQ(std::string(bytes, 3), std::string("a\0b", 3));
     std::fclose(file);
     EXPECT_EQ(layer::openForReading(nullptr, kTenBytes, &size), nullptr);
+}
+
+// With every descriptor taken, the open fails and says so, naming the file.
+TEST_F(FileReading, TooManyOpenFilesIsReportedByName) {
+    write("ten.bin", "0123456789");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    testing::internal::CaptureStderr();  // before every descriptor is taken
+    std::vector<int> taken;
+    for (int fd; (fd = dup(STDERR_FILENO)) >= 0;) taken.push_back(fd);
+
+    std::string bytes;
+    errno = 0;
+    const bool read = layer::readWholeFile(path("ten.bin").c_str(), kTenBytes, &bytes);
+    const int error = errno;
+
+    for (int fd : taken) close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(read);
+    EXPECT_EQ(error, EMFILE);
+    EXPECT_EQ(reported, "test file \"" + path("ten.bin") + "\": cannot open: Too many open files\n");
 }
 
 TEST_F(FileReading, KindsThatAskForItReportAFileThatDoesNotOpen) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -64,6 +65,28 @@ TEST_F(Win32Runtime, FailedAssertionReportsCountsAndContinues) {
     EXPECT_NE(printed.find("): Assertion failed: 1 + 1 == 3\n"), std::string::npos);
     layer::resetAssertionCount();
     EXPECT_EQ(layer::assertionCount(), 0);
+}
+
+// ORVEL_TRAP_ASSERT is read as the other switches are: only "1" raises SIGTRAP.
+int traps = 0;
+TEST_F(Win32Runtime, OnlyTrapAssertOneRaisesSigtrap) {
+    const auto previous = std::signal(SIGTRAP, [](int) { traps++; });
+    const struct {
+        const char* value;
+        int traps;
+    } cases[] = {{"0", 0}, {"", 0}, {"yes", 0}, {"1", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        setenv("ORVEL_TRAP_ASSERT", c.value, 1);
+        traps = 0;
+        testing::internal::CaptureStderr();
+        _CrtDbgAssert("0", "a.cpp", 1);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(traps, c.traps);
+    }
+    unsetenv("ORVEL_TRAP_ASSERT");
+    std::signal(SIGTRAP, previous);
+    layer::resetAssertionCount();
 }
 
 TEST_F(Win32Runtime, WinFopenTakesBackslashesAsSeparators) {

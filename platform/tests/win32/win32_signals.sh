@@ -1,7 +1,8 @@
 #!/bin/sh
 # The layer's quit signals, on a probe program with a window: the first SIGTERM, SIGINT or SIGHUP reaches
 # a program that pumps its messages as WM_CLOSE; a program that does not is ended by the signal
-# after the grace period; a second signal ends it at once.
+# after the grace period; the same signal again within a second is the same request; a later one
+# ends it at once.
 # Times are taken from the signal that counts, so a slow start on a loaded machine changes nothing;
 # waits for the probe poll with generous deadlines instead of sleeping for a fixed time.
 # Usage: win32_signals.sh <probe>
@@ -49,6 +50,23 @@ delivered() {
     fail "signal $1 stayed pending"
 }
 
+# taken_now <number>: as delivered, but with shell builtins only, so that no process start on a
+# loaded machine comes between the signal's taking and what the caller sends next.
+taken_now() {
+    bit=$((1 << ($1 - 1)))
+    tries=0
+    while [ $tries -lt 100000 ]; do
+        pending=0
+        while IFS= read -r line; do
+            case $line in ShdPnd:*) pending=${line#ShdPnd:} ;; esac
+        done < "/proc/$pid/status"
+        pending=${pending#"${pending%%[!	 ]*}"}  # without its leading blanks
+        [ $((0x$pending & bit)) -eq 0 ] && return
+        tries=$((tries + 1))
+    done
+    fail "signal $1 stayed pending"
+}
+
 # finish <expected status> <least ms> <most ms> <case>: times from $sent.
 finish() {
     wait $pid
@@ -77,3 +95,23 @@ signal TERM
 delivered 15
 signal INT
 finish 130 0 $((grace_ms - 1)) "SIGTERM, then SIGINT, to a busy program"  # 128 + SIGINT
+
+# `timeout` sends SIGTERM to the program and then to its process group, both at once: one request.
+start pump
+signal TERM
+kill -TERM $pid
+finish 0 0 $((grace_ms - 1)) "SIGTERM twice at once to a pumping program"
+grep -q '^WM_CLOSE$' "$out/output" || fail "SIGTERM twice gave no WM_CLOSE"
+
+start busy
+signal TERM
+taken_now 15
+kill -TERM $pid
+finish 143 $grace_ms $((grace_ms + late_ms)) "SIGTERM repeated within a second to a busy program"
+
+start busy
+signal TERM
+delivered 15
+sleep 1.5
+signal TERM
+finish 143 0 $((grace_ms - 1)) "SIGTERM repeated after a second to a busy program"

@@ -215,9 +215,11 @@ TEST_F(DemoClientTest, EachSlideShowsForSixSeconds) {
     }
 }
 
-TEST_F(DemoClientTest, KeyCRecompilesTheSceneEffectAndKeepsItWhenTheCompileFails) {
+TEST_F(DemoClientTest, KeyCReplacesAndReleasesTheSceneEffectAndKeepsItWhenTheCompileFails) {
     uint8_t* keys = activeWindow->getImpl()->keys;
     ID3DXEffect* first = demo->sceneEffect;
+    ASSERT_NE(first, nullptr);
+    first->AddRef();  // kept here to see the demo let go of it
 
     keys['C'] = 1;
     renderFrame(30.0f);
@@ -226,12 +228,15 @@ TEST_F(DemoClientTest, KeyCRecompilesTheSceneEffectAndKeepsItWhenTheCompileFails
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_STREQ(second->GetCurrentTechnique(), "RenderScene2");  // the same frame draws with it
+    EXPECT_EQ(first->Release(), 0u);
 
     keys['C'] = 1;
     layer::injectFault("D3DXCreateEffectFromFileW", E_FAIL);
     renderFrame(30.0f);
     EXPECT_EQ(keys['C'], 0);
     EXPECT_EQ(demo->sceneEffect, second);
+    second->AddRef();  // the failed compile released nothing
+    EXPECT_EQ(second->Release(), 1u);
 }
 
 }  // namespace

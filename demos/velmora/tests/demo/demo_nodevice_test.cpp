@@ -26,7 +26,7 @@ TEST(DemoWithoutDevice, ReportsTheFailedCreationAndShutsDownInOrder) {
     layer::injectFault("CreateDevice", D3DERR_NOTAVAILABLE);  // hardware vertex processing
     layer::injectFault("CreateDevice", D3DERR_NOTAVAILABLE);  // software vertex processing
 
-    EXPECT_EQ(WinMain(GetModuleHandleA(NULL), NULL, nullptr, SW_SHOW), 0);
+    EXPECT_EQ(WinMain(GetModuleHandleA(NULL), NULL, nullptr, SW_SHOW), 1);
 
     const std::vector<std::string> log = readLines("log.txt");
     const std::string reportedCall =
