@@ -92,6 +92,10 @@ std::string repeated(const std::string& text, int times) {
     return all;
 }
 
+// A pass and a reduce function `r` for a derived texture.
+const std::string kOnePass = "technique T { pass { VertexShader = v; PixelShader = p; } }\n"
+                             "glsl { void v() {} void p() {} vec4 r(ivec2 t) { return vec4(t, 0, 1); } }\n";
+
 TEST(EffectLanguage, ErrorsNameTheLine) {
     const struct {
         std::string source;
@@ -138,6 +142,14 @@ TEST(EffectLanguage, ErrorsNameTheLine) {
         {"technique T { pass { VertexShader = v; PixelShader = p; ColorWriteEnable = 16; } }\n", 1,
          "no value of ColorWriteEnable"},
         {"texture t { MipFilter = Anisotropic; };\n", 1, "'Anisotropic' is no value of MipFilter"},
+        // A texture the effect makes names an ordinary texture parameter and a function.
+        {"texture s;\ntexture d { Source = s; };\n" + kOnePass, 2, "texture 'd' needs both a Source and a Reduce"},
+        {"float s;\ntexture d { Source = s; Reduce = r; };\n" + kOnePass, 2,
+         "the Source of 'd' must be a texture parameter the program sets"},
+        {"texture s;\ntexture a { Source = s; Reduce = r; };\ntexture d { Source = a; Reduce = r; };\n" + kOnePass, 3,
+         "the Source of 'd' must be a texture parameter the program sets"},
+        {"texture s;\ntexture d { Source = s; Reduce = missing; };\n" + kOnePass, 2,
+         "no GLSL function 'missing' in a glsl block"},
         // Sizes and nesting are bounded.
         {"struct A { float4x4 m[4096]; };\nstruct B { A a[4096]; };\n", 2,
          "struct 'B' is too large: more than 65536 scalars"},
