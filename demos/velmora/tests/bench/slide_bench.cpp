@@ -175,24 +175,22 @@ void BM_PlainTexturedQuads(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainTexturedQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The radius in thousandths: 0, the middle of what the music brings, and its loudest.
-void BM_SlidePasses(benchmark::State& state) {
+// Pass 0 over the slide or pass 1 over the target, at the benchmark's argument in thousandths.
+void drawPasses(benchmark::State& state, UINT pass) {
     SlideScene scene(state);
     if (!scene.ready()) return;
     const float radius = float(state.range(0)) / 1000.0f;
-    for (auto _ : state) scene.batch(kDrawsPerBatch, [&] { scene.slidePass(radius); });
+    for (auto _ : state)
+        scene.batch(kDrawsPerBatch, [&] { pass == 0 ? scene.slidePass(radius) : scene.composerPass(radius); });
     finishBatches(state, kDrawsPerBatch);
 }
+
+// The radius: 0, the middle of what the music brings, and its loudest.
+void BM_SlidePasses(benchmark::State& state) { drawPasses(state, 0); }
 BENCHMARK(BM_SlidePasses)->Arg(0)->Arg(18)->Arg(36)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The radius in thousandths: from about the smallest the composer is given to its largest.
-void BM_ComposerPasses(benchmark::State& state) {
-    SlideScene scene(state);
-    if (!scene.ready()) return;
-    const float radius = float(state.range(0)) / 1000.0f;
-    for (auto _ : state) scene.batch(kDrawsPerBatch, [&] { scene.composerPass(radius); });
-    finishBatches(state, kDrawsPerBatch);
-}
+// The radius: from about the smallest the composer is given to its largest.
+void BM_ComposerPasses(benchmark::State& state) { drawPasses(state, 1); }
 BENCHMARK(BM_ComposerPasses)->Arg(5)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
