@@ -82,7 +82,13 @@ public:
         Diagnostic glslError;
         if (!splitGlsl(model_, &items, &glslError) || !checkStageCosts(model_, items, &glslError))
             throw ParseError{glslError};
-        for (const ParameterDecl& parameter : model_.parameters) checkDerived(parameter, items);
+        size_t derived = 0;
+        for (const ParameterDecl& parameter : model_.parameters) {
+            checkDerived(parameter, items);
+            if (!parameter.derived.source.empty() && ++derived > kMaxDerivedTextures)
+                fail(parameter.derived.line,
+                     "more than " + std::to_string(kMaxDerivedTextures) + " textures made by the effect");
+        }
     }
 
 private:
