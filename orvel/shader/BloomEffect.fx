@@ -7,25 +7,25 @@
 // each filtered bilinearly: what is bright is judged at that scale. Without a chain it adds no
 // glow. Its output alpha is "alpha".
 // Pass 1 unweights what pass 0 left in a cleared target (drawn weighted by "alpha"), adds the glow
-// from a grid of taps a texel apart (up to 12 x 12, about 6 texels) and writes it opaque: the
-// caller applies the bloom's strength once when it draws the result.
+// and writes it opaque: the caller applies the bloom's strength once when it draws the result. Its
+// glow comes from "glow", the bright parts of "tex" judged texel by texel and averaged down a mip
+// chain, read with four taps at the level whose texels are about 1.5 deviations wide.
 float4x4 worldViewProjection;
 texture tex { AddressU = Clamp; AddressV = Clamp; MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; };
+texture glow { Source = tex; Reduce = brightOfFour; AddressU = Clamp; AddressV = Clamp; MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; };
 float radius = 0.0;
 float power = 2.0;
 float alpha = 1.0;
 
 technique BloomEffect {
     pass p0 { VertexShader = quadVS; PixelShader = pictureAndCoarseGlow; ZEnable = false; CullMode = None; }
-    pass p1 { VertexShader = quadVS; PixelShader = unweightAndGridGlow; ZEnable = false; CullMode = None; }
+    pass p1 { VertexShader = quadVS; PixelShader = unweightAndChainGlow; ZEnable = false; CullMode = None; }
 }
 
 glsl {
     const float kThreshold = 0.6;
     const float kFullGlowRadius = 0.01;  // radius at which the glow reaches full strength
     const float kSpreadPerRadius = 0.4;  // standard deviation of the glow per unit of radius
-    const float kTapReach = 1.73;  // the grid's outermost taps lie this many deviations out
-    const int kMostTapsPerAxis = 12;
 
     varying vec2 uv;
 
@@ -99,24 +99,42 @@ glsl {
         COLOR0 = vec4(picture + hasChain * reach() * glow, strength());
     }
 
-    vec3 unweighted(vec2 at) { return textureLod(tex, at, 0.0).rgb / max(strength(), 1.0 / 255.0); }
+    // What pass 0 left, drawn weighted by "alpha", as it was.
+    vec3 unweight(vec3 colour) { return colour / max(strength(), 1.0 / 255.0); }
 
-    // The taps' bilinear tents spread by about half a texel; their weights add the rest.
-    void unweightAndGridGlow() {
-        float wanted = spread();
-        float gridSpread = sqrt(max(wanted * wanted - 0.25, 0.0625));
-        int perAxis = clamp(int(ceil(2.0 * kTapReach * gridSpread - 1e-3)) + 1, 2, kMostTapsPerAxis);
-        vec2 toUnits = vec2(1.0 / texelsPerUnit());
+    // A texel of level 0 of "glow": the mean bright part of the 2 x 2 texels of "tex" it covers.
+    vec4 brightOfFour(ivec2 texel) {
+        ivec2 last = textureSize(tex, 0) - 1;
         vec3 sum = vec3(0.0);
-        float total = 0.0;
-        for (int y = 0; y < perAxis; ++y) {
-            for (int x = 0; x < perAxis; ++x) {
-                vec2 offset = vec2(x, y) - 0.5 * float(perAxis - 1);
-                float weight = exp(-0.5 * dot(offset, offset) / (gridSpread * gridSpread));
-                sum += weight * brightPart(unweighted(uv + offset * toUnits));
-                total += weight;
-            }
+        for (int i = 0; i < 4; ++i) {
+            ivec2 at = min(2 * texel + ivec2(i & 1, i >> 1), last);
+            sum += brightPart(unweight(texelFetch(tex, at, 0).rgb));
         }
-        COLOR0 = vec4(unweighted(uv) + reach() * sum / total, 1.0);
+        return vec4(0.25 * sum, 1.0);
+    }
+
+    // Widths in texels of "tex" of a texel of a level of "glow" (its sizes are rounded down).
+    vec2 glowTexel(int level) { return vec2(textureSize(tex, 0)) / vec2(textureSize(glow, level)); }
+
+    // A level of "glow" spreads a bright texel over its texels' box and the bilinear tent, a
+    // variance of w^2 / 4 for texels w wide; four taps 0.42 w out each way add 0.18 w^2 and stay
+    // close enough to merge, so the glow's deviation is about 0.66 w. The level between the two
+    // whose widths enclose the wanted one is blended by their variances, so the width follows the
+    // radius smoothly.
+    void unweightAndChainGlow() {
+        float wanted = spread() / 0.66;
+        int last = textureQueryLevels(glow) - 1;
+        int below = clamp(int(floor(log2(max(wanted, 1.0) / 2.0))), 0, last);
+        if (below > 0 && glowTexel(below).x > wanted) below -= 1;
+        vec2 widthBelow = glowTexel(below), widthAbove = glowTexel(min(below + 1, last));
+        float between = clamp((wanted * wanted - widthBelow.x * widthBelow.x) /
+                              max(widthAbove.x * widthAbove.x - widthBelow.x * widthBelow.x, 1e-3), 0.0, 1.0);
+        float level = float(below) + between;
+        vec2 offset = 0.42 * mix(widthBelow, widthAbove, between) / vec2(textureSize(tex, 0));
+        vec3 sum = textureLod(glow, uv + vec2(-offset.x, -offset.y), level).rgb;
+        sum += textureLod(glow, uv + vec2(offset.x, -offset.y), level).rgb;
+        sum += textureLod(glow, uv + vec2(-offset.x, offset.y), level).rgb;
+        sum += textureLod(glow, uv + vec2(offset.x, offset.y), level).rgb;
+        COLOR0 = vec4(unweight(textureLod(tex, uv, 0.0).rgb) + reach() * 0.25 * sum, 1.0);
     }
 }

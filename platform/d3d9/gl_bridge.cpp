@@ -1,6 +1,7 @@
 #include "gl_bridge.h"
 
 #include "device.h"
+#include "surface.h"
 #include "texture.h"
 
 namespace d3d9gl {
@@ -11,6 +12,13 @@ unsigned glTextureName(IDirect3DBaseTexture9* texture) {
     t->device().makeCurrent();
     t->prepareForSampling();
     return t->glName();
+}
+
+TextureContent textureContent(IDirect3DBaseTexture9* texture) {
+    const Texture* t = static_cast<Texture*>(texture);
+    const Surface* level = t->level(0);
+    if (level == nullptr) return {};
+    return {level->image().width(), level->image().height(), t->contentVersion()};
 }
 
 void setShaderBinding(IDirect3DDevice9* device, ShaderBinding* binding) {

@@ -4,6 +4,7 @@
 
 #include <d3d9.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace d3d9gl {
@@ -29,6 +30,15 @@ constexpr int kAttributeCount = 16;
 
 // GL texture name of a device texture, 0 for null.
 unsigned glTextureName(IDirect3DBaseTexture9* texture);
+
+// What an effect needs to know to make a texture from a device texture: the size of its
+// level 0 and a version that changes with every write of it (no two textures share one).
+struct TextureContent {
+    unsigned width = 0;
+    unsigned height = 0;
+    uint64_t version = 0;
+};
+TextureContent textureContent(IDirect3DBaseTexture9* texture);
 
 class GlBindings;
 

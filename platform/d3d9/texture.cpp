@@ -25,9 +25,18 @@ HRESULT Texture::create(Device& device, UINT width, UINT height, UINT levels, DW
     return D3D_OK;
 }
 
+namespace {
+
+uint64_t nextContentVersion() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
 Texture::Texture(Device& device, const FormatInfo& format, GLuint name, UINT width, UINT height, UINT levels,
                  DWORD usage, D3DPOOL pool)
-    : DeviceChild(device, 1), usage_(usage), name_(name) {
+    : DeviceChild(device, 1), usage_(usage), name_(name), contentVersion_(nextContentVersion()) {
     // An automatically generated chain shows only level 0 to the program.
     const UINT visible = (usage & D3DUSAGE_AUTOGENMIPMAP) != 0 ? 1 : levels;
     // Managed and system-memory textures keep a copy of every level, as Direct3D does.
@@ -121,6 +130,7 @@ void Texture::prepareForSampling() {
 }
 
 void Texture::levelWritten(GLint level) {
+    contentVersion_ = nextContentVersion();
     if (level == 0 && (usage_ & D3DUSAGE_AUTOGENMIPMAP) != 0) mipsStale_ = true;
 }
 

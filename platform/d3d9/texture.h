@@ -4,6 +4,7 @@
 #include "device_child.h"
 #include "image.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     void prepareForSampling();
     // Called by a level image whose contents changed.
     void levelWritten(GLint level);
+    // Changes with every write of a level; no two textures share a value.
+    uint64_t contentVersion() const { return contentVersion_; }
     // Null when out of range.
     Surface* level(UINT index) const { return index < surfaces_.size() ? surfaces_[index] : nullptr; }
 
@@ -46,6 +49,7 @@ private:
     std::vector<Surface*> surfaces_;
     D3DTEXTUREFILTERTYPE autoGenFilter_ = D3DTEXF_LINEAR;
     bool mipsStale_ = false;
+    uint64_t contentVersion_;
 };
 
 }  // namespace d3d9gl

@@ -40,13 +40,11 @@ GLuint compileShader(GLenum kind, const char* source, std::string* log) {
     return 0;
 }
 
-GLuint linkShaders(GLuint vertex, GLuint fragment, std::string* log) {
+GLuint linkShaders(std::initializer_list<GLuint> shaders, std::string* log) {
     const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
+    for (GLuint shader : shaders) glAttachShader(program, shader);
     glLinkProgram(program);
-    glDetachShader(program, vertex);
-    glDetachShader(program, fragment);
+    for (GLuint shader : shaders) glDetachShader(program, shader);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok == GL_TRUE) return program;

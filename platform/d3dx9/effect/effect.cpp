@@ -41,6 +41,25 @@ Effect::Effect(IDirect3DDevice9* device, fx::CompiledEffect&& compiled)
     device_->AddRef();
     for (unsigned program : programs_.programs)
         uniforms_[program] = std::make_unique<ProgramUniforms>(program, layout_);
+    binding_.setDerived(derivedSpecs());
+}
+
+// Texture parameters are numbered in declaration order, as the layout's texture slots.
+std::vector<DerivedTextures::Spec> Effect::derivedSpecs() const {
+    std::vector<DerivedTextures::Spec> specs;
+    std::vector<std::string> slotNames;
+    for (const fx::ParameterDecl& parameter : model_.parameters)
+        if (parameter.field.type.kind == fx::ValueKind::Texture) slotNames.push_back(parameter.field.name);
+    for (size_t index = 0; index < model_.parameters.size(); ++index) {
+        const fx::ParameterDecl& parameter = model_.parameters[index];
+        if (parameter.derived.source.empty()) continue;
+        const auto slotOf = [&](const std::string& name) {
+            return size_t(std::find(slotNames.begin(), slotNames.end(), name) - slotNames.begin());
+        };
+        specs.push_back({slotOf(parameter.field.name), slotOf(parameter.derived.source),
+                         uniforms_.at(programs_.reduceProgram[index]).get()});
+    }
+    return specs;
 }
 
 Effect::~Effect() {

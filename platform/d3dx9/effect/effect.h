@@ -60,6 +60,7 @@ private:
     const fx::TechniqueDecl& technique(int index) const { return model_.techniques[size_t(index)]; }
     // Pushes the values to the open pass's program.
     void commit();
+    std::vector<DerivedTextures::Spec> derivedSpecs() const;
 
     IDirect3DDevice9* device_;
     fx::EffectModel model_;

@@ -35,6 +35,7 @@ EffectBinding::~EffectBinding() {
     releaseTextures();
     if (!samplers_.empty()) {
         d3d9gl::makeCurrent(device_);
+        derived_.release(d3d9gl::glBindings(device_));
         for (unsigned sampler : samplers_) d3d9gl::glBindings(device_).forgetSampler(sampler);
         glDeleteSamplers(GLsizei(samplers_.size()), samplers_.data());
     }
@@ -49,8 +50,9 @@ void EffectBinding::releaseTextures() {
 }
 
 void EffectBinding::commit(ProgramUniforms& program, const ParameterValues& values) {
-    program_ = program.program();
+    program_ = &program;
     const size_t sent = program.upload(values.block());
+    derived_.commit(program, values.block());
     uniformCounts_.sent += sent;
     uniformCounts_.unchanged += program.uniformCount() - sent;
     for (size_t slot = 0; slot < textures_.size(); ++slot) {
@@ -62,10 +64,13 @@ void EffectBinding::commit(ProgramUniforms& program, const ParameterValues& valu
 }
 
 void EffectBinding::prepareDraw(d3d9gl::GlBindings& gl) {
-    gl.useProgram(program_);
+    if (program_ == nullptr) return;
+    derived_.prepare(*program_, textures_, samplers_, gl);
+    gl.useProgram(program_->program());
     for (size_t slot = 0; slot < textures_.size(); ++slot) {
         const GLuint unit = GLuint(textureUnitOf(slot));
-        gl.bindTexture(unit, d3d9gl::glTextureName(textures_[slot]));
+        const bool derived = derived_.isDerived(slot);
+        gl.bindTexture(unit, derived ? derived_.glName(slot) : d3d9gl::glTextureName(textures_[slot]));
         gl.bindSampler(unit, samplers_[slot]);
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../fx/effect_model.h"
+#include "derived_textures.h"
 #include "parameter_values.h"
 #include "program_uniforms.h"
 
@@ -20,6 +21,8 @@ public:
     EffectBinding(IDirect3DDevice9* device, const std::vector<fx::SamplerSettings>& samplers);
     ~EffectBinding() override;
 
+    // The texture parameters the effect makes itself (Source and Reduce).
+    void setDerived(const std::vector<DerivedTextures::Spec>& specs) { derived_.setSpecs(specs); }
     // Uploads the changed values to the program and takes the current textures.
     void commit(ProgramUniforms& program, const ParameterValues& values);
     void prepareDraw(d3d9gl::GlBindings& gl) override;
@@ -35,9 +38,10 @@ private:
     void releaseTextures();
 
     IDirect3DDevice9* device_;  // referenced: the samplers are deleted in its context
-    unsigned program_ = 0;
+    const ProgramUniforms* program_ = nullptr;
     std::vector<unsigned> samplers_;
     std::vector<IDirect3DBaseTexture9*> textures_;  // referenced while committed
+    DerivedTextures derived_;
     UniformCounts uniformCounts_;
 };
 

@@ -24,6 +24,7 @@ ProgramUniforms::ProgramUniforms(unsigned program, const fx::ParameterLayout& la
         const fx::ParameterNode& node = layout.nodes()[layout.textures()[slot]];
         const GLint location = glGetUniformLocation(program, node.name.c_str());
         if (location >= 0) glProgramUniform1i(program, location, textureUnitOf(slot));
+        readsTexture_.push_back(location >= 0);
     }
 }
 

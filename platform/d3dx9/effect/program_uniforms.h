@@ -22,6 +22,8 @@ public:
     // product v · M.
     size_t upload(const uint8_t* block);
     size_t uniformCount() const { return uniforms_.size(); }
+    // Whether the program samples texture parameter `slot`.
+    bool readsTexture(size_t slot) const { return slot < readsTexture_.size() && readsTexture_[slot]; }
     unsigned program() const { return program_; }
 
 private:
@@ -35,6 +37,7 @@ private:
 
     unsigned program_;
     std::vector<Uniform> uniforms_;
+    std::vector<bool> readsTexture_;  // by texture slot
     std::vector<uint8_t> sent_;  // the block as the program last received it
     bool sentOnce_ = false;
 };

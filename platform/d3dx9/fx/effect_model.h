@@ -49,10 +49,20 @@ struct SamplerSettings {
     DWORD mipFilter = D3DTEXF_NONE;
 };
 
+// A texture the effect makes from another texture parameter (its source): level 0 half the
+// source's size, each texel what the GLSL function `reduce` returns for it; the levels below
+// averaged from it. Empty names: an ordinary texture parameter, set by the program.
+struct DerivedTexture {
+    std::string source;
+    std::string reduce;
+    int line = 0;
+};
+
 struct ParameterDecl {
     Field field;
     std::vector<double> initialValue;  // every scalar in declaration order; empty: all zero
     SamplerSettings sampler;           // texture parameters only
+    DerivedTexture derived;            // texture parameters only
 };
 
 struct StateAssignment {

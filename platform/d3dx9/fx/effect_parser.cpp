@@ -1,6 +1,7 @@
 #include "effect_parser.h"
 
 #include "glsl_cost.h"
+#include "glsl_source.h"
 #include "limits.h"
 #include "numbers.h"
 #include "scanner.h"
@@ -81,6 +82,13 @@ public:
         Diagnostic glslError;
         if (!splitGlsl(model_, &items, &glslError) || !checkStageCosts(model_, items, &glslError))
             throw ParseError{glslError};
+        size_t derived = 0;
+        for (const ParameterDecl& parameter : model_.parameters) {
+            checkDerived(parameter, items);
+            if (!parameter.derived.source.empty() && ++derived > kMaxDerivedTextures)
+                fail(parameter.derived.line,
+                     "more than " + std::to_string(kMaxDerivedTextures) + " textures made by the effect");
+        }
     }
 
 private:
@@ -192,7 +200,7 @@ private:
         addToParameterTotals(decl.field);
         if (decl.field.type.kind == ValueKind::Texture) {
             if (decl.field.arraySize > 0) fail(decl.field.line, "a texture parameter cannot be an array");
-            if (accept("{")) parseSamplerStates(&decl.sampler);
+            if (accept("{")) parseSamplerStates(&decl.sampler, &decl.derived);
         }
         if (accept("=")) {
             if (decl.field.type.kind == ValueKind::Texture) fail(decl.field.line, "a texture takes no initial value");
@@ -232,9 +240,17 @@ private:
         }
     }
 
-    void parseSamplerStates(SamplerSettings* settings) {
+    void parseSamplerStates(SamplerSettings* settings, DerivedTexture* derived) {
         while (!accept("}")) {
             const Token name = expectIdentifier("a sampler state");
+            std::string* derivedName = findDerivedState(name.text, derived);
+            if (derivedName != nullptr) {
+                expect("=");
+                *derivedName = expectIdentifier("a name").text;
+                derived->line = name.line;
+                expect(";");
+                continue;
+            }
             DWORD* slot = findSamplerState(name.text, settings);
             if (slot == nullptr) fail(name.line, "unknown sampler state '" + name.text + "'");
             expect("=");
@@ -242,6 +258,22 @@ private:
             if (!parseSamplerStateValue(name.text, words, slot))
                 fail(name.line, "'" + joined(words) + "' is no value of " + name.text);
         }
+    }
+
+    // A derived texture names both its source, an ordinary texture parameter, and its function.
+    void checkDerived(const ParameterDecl& parameter, const std::vector<GlslItem>& items) const {
+        const DerivedTexture& derived = parameter.derived;
+        if (derived.source.empty() && derived.reduce.empty()) return;
+        const std::string& name = parameter.field.name;
+        if (derived.source.empty() || derived.reduce.empty())
+            fail(derived.line, "texture '" + name + "' needs both a Source and a Reduce");
+        const ParameterDecl* source = nullptr;
+        for (const ParameterDecl& candidate : model_.parameters)
+            if (candidate.field.name == derived.source) source = &candidate;
+        if (source == nullptr || source->field.type.kind != ValueKind::Texture || !source->derived.source.empty())
+            fail(derived.line, "the Source of '" + name + "' must be a texture parameter the program sets");
+        if (!definesFunction(items, derived.reduce))
+            fail(derived.line, "no GLSL function '" + derived.reduce + "' in a glsl block");
     }
 
     // number | true | false | '{' list '}' | type '(' list ')', flattened.

@@ -11,6 +11,9 @@ namespace fx {
 
 namespace {
 
+enum class StageKind { Vertex, Pixel, Reduce };
+const char* const kStageWords[] = {"the vertex", "the pixel", "the reduce"};
+
 uint64_t cappedSum(uint64_t a, uint64_t b) { return std::min(kCostCap, a + b); }
 
 class CallCosts {
@@ -82,27 +85,33 @@ bool checkStageCosts(const EffectModel& model, const std::vector<GlslItem>& item
         for (const std::string& identifier : item.identifiers)
             if (calls.isFunction(identifier)) declarations = cappedSum(declarations, calls.expanded(identifier));
     }
-    std::set<std::pair<std::string, bool>> counted;  // (entry, is vertex): passes share compiled stages
+    std::set<std::pair<std::string, StageKind>> counted;  // passes share compiled stages
     uint64_t total = 0;
-    for (const TechniqueDecl& technique : model.techniques) {
-        for (const PassDecl& pass : technique.passes) {
-            for (const auto& [entry, vertex] : {std::make_pair(pass.vertexShader, true), std::make_pair(pass.pixelShader, false)}) {
-                if (!counted.insert({entry, vertex}).second) continue;
-                const uint64_t cost = cappedSum(declarations, calls.expanded(entry));
-                if (cost > kMaxGlslStageCost) {
-                    *error = {pass.line, tooLarge(std::string(vertex ? "the vertex" : "the pixel") + " function '" +
-                                                      entry + "'",
-                                                  cost, kMaxGlslStageCost)};
-                    return false;
-                }
-                total = cappedSum(total, cost);
-                if (total > kMaxGlslEffectCost) {
-                    *error = {pass.line, tooLarge("the effect's passes together", total, kMaxGlslEffectCost)};
-                    return false;
-                }
-            }
+    // Adds one stage; false, with *error at `line`, past a limit.
+    const auto count = [&](const std::string& entry, StageKind kind, int line) {
+        if (!counted.insert({entry, kind}).second) return true;
+        const uint64_t cost = cappedSum(declarations, calls.expanded(entry));
+        if (cost > kMaxGlslStageCost) {
+            *error = {line, tooLarge(std::string(kStageWords[int(kind)]) + " function '" + entry + "'", cost,
+                                     kMaxGlslStageCost)};
+            return false;
         }
-    }
+        total = cappedSum(total, cost);
+        if (total > kMaxGlslEffectCost) {
+            *error = {line, tooLarge("the effect's passes together", total, kMaxGlslEffectCost)};
+            return false;
+        }
+        return true;
+    };
+    for (const TechniqueDecl& technique : model.techniques)
+        for (const PassDecl& pass : technique.passes)
+            if (!count(pass.vertexShader, StageKind::Vertex, pass.line) ||
+                !count(pass.pixelShader, StageKind::Pixel, pass.line))
+                return false;
+    for (const ParameterDecl& parameter : model.parameters)
+        if (!parameter.derived.reduce.empty() &&
+            !count(parameter.derived.reduce, StageKind::Reduce, parameter.derived.line))
+            return false;
     return true;
 }
 

@@ -39,17 +39,29 @@ public:
         if (vertex != 0 && pixel != 0) {
             std::string log;
             program = gl::linkShaders(vertex, pixel, &log);
-            if (program == 0) {
-                std::vector<Diagnostic> link = diagnosticsFromLog(log, pass.line);
-                for (Diagnostic& d : link) d.message = "link: " + d.message;
-                addUnique(link);
-            }
+            if (program == 0) addLinkErrors(log, pass.line);
         }
         programs_[key] = program;
         return program;
     }
 
+    // The compute program of a derived texture; 0 when it does not build (errors recorded).
+    GLuint reduceProgram(const DerivedTexture& derived) {
+        const GLuint compute = shader(Stage::Reduce, derived.reduce, derived.line);
+        if (compute == 0) return 0;
+        std::string log;
+        const GLuint program = gl::linkShaders({compute}, &log);
+        if (program == 0) addLinkErrors(log, derived.line);
+        return program;
+    }
+
 private:
+    void addLinkErrors(const std::string& log, int line) {
+        std::vector<Diagnostic> link = diagnosticsFromLog(log, line);
+        for (Diagnostic& d : link) d.message = "link: " + d.message;
+        addUnique(link);
+    }
+
     // Passes that share a function report its errors once.
     void addUnique(const std::vector<Diagnostic>& more) {
         for (const Diagnostic& d : more)
@@ -66,8 +78,10 @@ private:
         } else {
             const std::string source = stageSource(model_, items_, stage, entry, passLine);
             std::string log;
-            shader = gl::compileShader(stage == Stage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, source.c_str(),
-                                       &log);
+            const GLenum kind = stage == Stage::Vertex  ? GL_VERTEX_SHADER
+                                : stage == Stage::Pixel ? GL_FRAGMENT_SHADER
+                                                        : GL_COMPUTE_SHADER;
+            shader = gl::compileShader(kind, source.c_str(), &log);
             if (shader == 0) addUnique(diagnosticsFromLog(log, passLine));
         }
         shaders_[key] = shader;
@@ -97,6 +111,12 @@ bool buildEffectPrograms(const EffectModel& model, EffectPrograms* programs, std
                 if (program != 0 && listed.insert(program).second) programs->programs.push_back(program);
             }
             programs->passProgram.push_back(std::move(passes));
+        }
+        for (const ParameterDecl& parameter : model.parameters) {
+            const bool derived = !parameter.derived.reduce.empty();
+            const GLuint program = derived ? builder.reduceProgram(parameter.derived) : 0;
+            programs->reduceProgram.push_back(program);
+            if (program != 0) programs->programs.push_back(program);
         }
     }
     if (errors->empty()) return true;

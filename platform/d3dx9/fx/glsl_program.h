@@ -11,6 +11,7 @@ namespace fx {
 struct EffectPrograms {
     std::vector<std::vector<unsigned>> passProgram;  // [technique][pass] → GL program
     std::vector<unsigned> programs;                  // each program once; passes share equal pairs
+    std::vector<unsigned> reduceProgram;             // [parameter] → the program making a derived texture, or 0
 };
 
 // False, with "error: ..." diagnostics at effect-file lines, when a GLSL function is missing

@@ -35,7 +35,7 @@ std::unordered_set<std::string> reachableFunctions(const std::vector<GlslItem>& 
 // "varying" declares a stage output in the vertex stage and an input in the pixel stage.
 std::string withVaryings(const std::string& text, Stage stage) {
     static const std::string kWord = "varying";
-    const std::string replacement = stage == Stage::Vertex ? "out" : "in";
+    const std::string replacement = stage == Stage::Vertex ? "out" : stage == Stage::Pixel ? "in" : "";
     std::string result;
     size_t i = 0;
     while (i < text.size()) {
@@ -107,15 +107,24 @@ std::string stageSource(const EffectModel& model, const std::vector<GlslItem>& i
     if (stage == Stage::Vertex) {
         for (const VertexInput& input : kVertexInputs)
             source += location(input.location) + " in vec4 " + input.name + ";\n";
-    } else {
+    } else if (stage == Stage::Pixel) {
         for (int i = 0; i < kPixelOutputs; ++i) source += location(i) + " out vec4 COLOR" + std::to_string(i) + ";\n";
+    } else {
+        source += "layout(local_size_x = 8, local_size_y = 8) in;\n"
+                  "layout(rgba16f, binding = 0) writeonly uniform image2D REDUCE_OUTPUT;\n";
     }
     const std::unordered_set<std::string> reached = reachableFunctions(items, entry);
     for (const GlslItem& item : items) {
         if (!item.function.empty() && reached.count(item.function) == 0) continue;
         source += lineDirective(item.line) + withVaryings(item.text, stage) + "\n";
     }
-    source += lineDirective(passLine) + "void main() { " + entry + "(); }\n";
+    if (stage == Stage::Reduce) {
+        source += lineDirective(passLine) + "void main() { ivec2 texel = ivec2(gl_GlobalInvocationID.xy); " +
+                  "if (all(lessThan(texel, imageSize(REDUCE_OUTPUT)))) imageStore(REDUCE_OUTPUT, texel, " + entry +
+                  "(texel)); }\n";
+    } else {
+        source += lineDirective(passLine) + "void main() { " + entry + "(); }\n";
+    }
     return source;
 }
 

@@ -17,7 +17,9 @@ namespace fx {
 
 bool definesFunction(const std::vector<GlslItem>& items, const std::string& name);
 
-enum class Stage { Vertex, Pixel };
+// Reduce: a compute stage that writes, for every texel of the image REDUCE_OUTPUT, what the
+// entry function (vec4 entry(ivec2 texel)) returns; varyings are plain globals there.
+enum class Stage { Vertex, Pixel, Reduce };
 
 // Vertex inputs, named by usage, at the device's fixed attribute locations.
 struct VertexInput {

@@ -9,6 +9,7 @@ namespace fx {
 
 constexpr size_t kMaxSourceBytes = 1u << 20;
 constexpr size_t kMaxPasses = 256;               // of all techniques together: each builds a GL program
+constexpr size_t kMaxDerivedTextures = 16;       // textures the effect makes: each holds GPU memory
 constexpr size_t kMaxTokenBytes = 256;           // an identifier or a number
 constexpr int kMaxArraySize = 4096;              // elements of one array dimension
 constexpr int kMaxInitializerNesting = 16;       // braces in an initial value

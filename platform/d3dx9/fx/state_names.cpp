@@ -160,6 +160,12 @@ DWORD* findSamplerState(const std::string& name, SamplerSettings* settings) {
     return nullptr;
 }
 
+std::string* findDerivedState(const std::string& name, DerivedTexture* derived) {
+    if (strcasecmp(name.c_str(), "Source") == 0) return &derived->source;
+    if (strcasecmp(name.c_str(), "Reduce") == 0) return &derived->reduce;
+    return nullptr;
+}
+
 bool parseSamplerStateValue(const std::string& name, const ValueWords& words, DWORD* value) {
     const char* const n = name.c_str();
     const ValueSet values = strncasecmp(n, "Address", 7) == 0 ? set(kAddress)

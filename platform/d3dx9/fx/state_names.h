@@ -23,5 +23,7 @@ bool parseRenderStateValue(D3DRENDERSTATETYPE state, const ValueWords& words, DW
 // Null for an unknown name.
 DWORD* findSamplerState(const std::string& name, SamplerSettings* settings);
 bool parseSamplerStateValue(const std::string& name, const ValueWords& words, DWORD* value);
+// The states of a derived texture, whose values are names: Source, Reduce. Null for others.
+std::string* findDerivedState(const std::string& name, DerivedTexture* derived);
 
 }  // namespace fx

@@ -209,6 +209,72 @@ TEST_F(EffectDrawTest, TextureParametersAreSampled) {
     texture->Release();
 }
 
+// A texture the effect makes from "tex": level 0 the brighter of each pair of texels across, level 1
+// their average. It is made again when its source is written or replaced, and is no texture
+// without one.
+TEST_F(EffectDrawTest, DerivedTexturesFollowTheirSource) {
+    const char* const kDerived = R"(int level = 0;
+texture tex;
+texture halved { Source = tex; Reduce = brighterOfTwo; MinFilter = Point; MagFilter = Point; MipFilter = Point; };
+technique Show { pass p0 { VertexShader = vs; PixelShader = show; ZEnable = false; } }
+glsl {
+    varying vec2 uv;
+    void vs() { gl_Position = POSITION0; uv = TEXCOORD0.xy; }
+    vec4 brighterOfTwo(ivec2 texel) {
+        return max(texelFetch(tex, ivec2(2 * texel.x, texel.y), 0), texelFetch(tex, ivec2(2 * texel.x + 1, texel.y), 0));
+    }
+    void show() { COLOR0 = textureLod(halved, uv, float(level)); }
+}
+)";
+    ID3DXEffect* derived = compile(kDerived);
+    ASSERT_NE(derived, nullptr);
+    // 4 x 1: black, red, black, black.
+    IDirect3DTexture9* source = nullptr;
+    ASSERT_EQ(device->CreateTexture(4, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &source, nullptr), D3D_OK);
+    const auto paint = [&](uint32_t third) {
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(source->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        const uint32_t texels[4] = {0xFF000000, kRed, third, 0xFF000000};
+        std::memcpy(locked.pBits, texels, sizeof texels);
+        ASSERT_EQ(source->UnlockRect(0), D3D_OK);
+    };
+    paint(0xFF000000);
+    const auto show = [&](IDirect3DTexture9* texture, int level) {
+        ASSERT_EQ(derived->SetTexture("tex", texture), D3D_OK);
+        ASSERT_EQ(derived->SetInt("level", level), D3D_OK);
+        clear();
+        UINT passes = 0;
+        ASSERT_EQ(derived->Begin(&passes, 0), D3D_OK);
+        ASSERT_EQ(derived->BeginPass(0), D3D_OK);
+        drawQuad(-1, -1, 1, 1);
+        ASSERT_EQ(derived->EndPass(), D3D_OK);
+        ASSERT_EQ(derived->End(), D3D_OK);
+    };
+    const auto redAt = [&](int x) { return int((pixel(x, 16) >> 16) & 0xFF); };
+    const auto greenAt = [&](int x) { return int((pixel(x, 16) >> 8) & 0xFF); };
+
+    show(source, 0);
+    EXPECT_EQ(pixel(8, 16), kRed);
+    EXPECT_EQ(pixel(kWidth - 8, 16) & 0xFFFFFF, 0u);
+    show(source, 1);
+    EXPECT_NEAR(redAt(8), 128, 1);
+    EXPECT_NEAR(redAt(kWidth - 8), 128, 1);
+
+    paint(kGreen);
+    show(source, 0);
+    EXPECT_EQ(pixel(kWidth - 8, 16), kGreen);
+    IDirect3DTexture9* green = solidTexture(device, kGreen);
+    show(green, 0);
+    EXPECT_EQ(greenAt(8), 255);
+    EXPECT_EQ(redAt(8), 0);
+    show(nullptr, 0);
+    EXPECT_EQ(pixel(8, 16) & 0xFFFFFF, 0u);
+
+    green->Release();
+    source->Release();
+    derived->Release();
+}
+
 TEST_F(EffectDrawTest, MeshSubsetsDrawTheirOwnFaces) {
     // Two clip-space quads: attribute 1 on the left, attribute 0 on the right.
     ID3DXMesh* mesh = nullptr;

@@ -92,6 +92,17 @@ std::string repeated(const std::string& text, int times) {
     return all;
 }
 
+// `prefix` 0, `prefix` 1, ... each followed by `rest`.
+std::string numbered(const std::string& prefix, const std::string& rest, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += prefix + std::to_string(i) + rest;
+    return all;
+}
+
+// A pass and a reduce function `r` for a derived texture.
+const std::string kOnePass = "technique T { pass { VertexShader = v; PixelShader = p; } }\n"
+                             "glsl { void v() {} void p() {} vec4 r(ivec2 t) { return vec4(t, 0, 1); } }\n";
+
 TEST(EffectLanguage, ErrorsNameTheLine) {
     const struct {
         std::string source;
@@ -138,6 +149,16 @@ TEST(EffectLanguage, ErrorsNameTheLine) {
         {"technique T { pass { VertexShader = v; PixelShader = p; ColorWriteEnable = 16; } }\n", 1,
          "no value of ColorWriteEnable"},
         {"texture t { MipFilter = Anisotropic; };\n", 1, "'Anisotropic' is no value of MipFilter"},
+        // A texture the effect makes names an ordinary texture parameter and a function.
+        {"texture s;\ntexture d { Source = s; };\n" + kOnePass, 2, "texture 'd' needs both a Source and a Reduce"},
+        {"float s;\ntexture d { Source = s; Reduce = r; };\n" + kOnePass, 2,
+         "the Source of 'd' must be a texture parameter the program sets"},
+        {"texture s;\ntexture a { Source = s; Reduce = r; };\ntexture d { Source = a; Reduce = r; };\n" + kOnePass, 3,
+         "the Source of 'd' must be a texture parameter the program sets"},
+        {"texture s;\ntexture d { Source = s; Reduce = missing; };\n" + kOnePass, 2,
+         "no GLSL function 'missing' in a glsl block"},
+        {"texture s;\n" + numbered("texture d", " { Source = s; Reduce = r; };\n", 17) + kOnePass, 18,
+         "more than 16 textures made by the effect"},
         // Sizes and nesting are bounded.
         {"struct A { float4x4 m[4096]; };\nstruct B { A a[4096]; };\n", 2,
          "struct 'B' is too large: more than 65536 scalars"},

@@ -2,6 +2,8 @@
 // slide, as the demo draws it, at a few radii, against a plain fixed-function textured quad of
 // the same texture and against a clear alone. Each batch of draws ends with a read-back, which
 // waits for the renderer; a draw's cost is (batch time - clear alone) / draws.
+// Pass 1, as the composer's blooms draw it, reads a render target of the screen's size holding
+// the slide; one texel of it is filled anew before each draw, so every draw makes its glow again.
 //
 //   velmora_slide_bench [benchmark flags]
 // ORVEL_SLIDE_EFFECT names another compiled slide effect to measure (default: the built one).
@@ -65,8 +67,14 @@ public:
         device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
         device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
         device_->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+        if (!drawSlideIntoTarget()) {
+            state.SkipWithError("cannot draw the slide into a render target");
+            effect_->Release();
+            effect_ = nullptr;
+        }
     }
     ~SlideScene() {
+        if (target_ != nullptr) target_->Release();
         if (effect_ != nullptr) effect_->Release();
         if (slide_ != nullptr) slide_->Release();
         layertest::releaseHeadlessDevice(&d3d_, &device_);
@@ -87,16 +95,28 @@ public:
         benchmark::DoNotOptimize(layer::readBackBuffer(device_, &width, &height));
     }
 
-    void slidePass(float radius) {
+    void slidePass(float radius) { bloomPass(0, radius, 3.5f, slide_); }
+
+    // Pass 1 over the target, with the composer's first bloom's power.
+    void composerPass(float radius) {
+        IDirect3DSurface9* level = nullptr;
+        target_->GetSurfaceLevel(0, &level);
+        const RECT corner{0, 0, 1, 1};
+        device_->ColorFill(level, &corner, D3DCOLOR_ARGB(255, 0, 0, 0));
+        level->Release();
+        bloomPass(1, radius, 2.0f, target_);
+    }
+
+    void bloomPass(UINT pass, float radius, float power, IDirect3DTexture9* texture) {
         effect_->SetTechnique("BloomEffect");
         effect_->SetMatrix("worldViewProjection", &kIdentity);
         effect_->SetFloat("radius", radius);
-        effect_->SetFloat("power", 3.5f);
+        effect_->SetFloat("power", power);
         effect_->SetFloat("alpha", 1.0f);
-        effect_->SetTexture("tex", slide_);
+        effect_->SetTexture("tex", texture);
         UINT passes = 0;
         effect_->Begin(&passes, 0);
-        effect_->BeginPass(0);
+        effect_->BeginPass(pass);
         device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, kScreen, sizeof(QuadVertex));
         effect_->EndPass();
         effect_->End();
@@ -112,10 +132,28 @@ public:
     }
 
 private:
+    bool drawSlideIntoTarget() {
+        IDirect3DSurface9* backBuffer = nullptr;
+        IDirect3DSurface9* level = nullptr;
+        if (FAILED(device_->CreateTexture(kWidth, kHeight, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                          &target_, nullptr)) ||
+            FAILED(target_->GetSurfaceLevel(0, &level)) || FAILED(device_->GetRenderTarget(0, &backBuffer)))
+            return false;
+        device_->SetRenderTarget(0, level);
+        device_->BeginScene();
+        plainQuad();
+        device_->EndScene();
+        device_->SetRenderTarget(0, backBuffer);
+        backBuffer->Release();
+        level->Release();
+        return true;
+    }
+
     IDirect3D9* d3d_ = nullptr;
     IDirect3DDevice9* device_ = nullptr;
     IDirect3DTexture9* slide_ = nullptr;
     ID3DXEffect* effect_ = nullptr;
+    IDirect3DTexture9* target_ = nullptr;
 };
 
 void finishBatches(benchmark::State& state, int draws) {
@@ -137,15 +175,23 @@ void BM_PlainTexturedQuads(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainTexturedQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The radius in thousandths: 0, the middle of what the music brings, and its loudest.
-void BM_SlidePasses(benchmark::State& state) {
+// Pass 0 over the slide or pass 1 over the target, at the benchmark's argument in thousandths.
+void drawPasses(benchmark::State& state, UINT pass) {
     SlideScene scene(state);
     if (!scene.ready()) return;
     const float radius = float(state.range(0)) / 1000.0f;
-    for (auto _ : state) scene.batch(kDrawsPerBatch, [&] { scene.slidePass(radius); });
+    for (auto _ : state)
+        scene.batch(kDrawsPerBatch, [&] { pass == 0 ? scene.slidePass(radius) : scene.composerPass(radius); });
     finishBatches(state, kDrawsPerBatch);
 }
+
+// The radius: 0, the middle of what the music brings, and its loudest.
+void BM_SlidePasses(benchmark::State& state) { drawPasses(state, 0); }
 BENCHMARK(BM_SlidePasses)->Arg(0)->Arg(18)->Arg(36)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The radius: from about the smallest the composer is given to its largest.
+void BM_ComposerPasses(benchmark::State& state) { drawPasses(state, 1); }
+BENCHMARK(BM_ComposerPasses)->Arg(5)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

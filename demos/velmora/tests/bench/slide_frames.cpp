@@ -2,14 +2,17 @@
 // spectrum at a time depends on the time alone), written as PNGs, with how sharp each slide frame
 // is against its slide image: the mean absolute luma gradient of the frame over that of the image
 // resampled to the frame, and the correlation of the two gradient maps. Two frames of the scene
-// phase are written too, to look at.
+// phase are written too, to look at, and three frames of a scene composer whose first bloom has
+// radius 0.01, 0.05 and 0.2 over a few bright spots, with how far each spot's glow reaches.
 //
 //   velmora_slide_frames output-folder     (run in a folder whose data/ is the demo's)
 #include "democlient.h"
+#include "scenecomposer.h"
 
 #include "demo/d3dwindow.h"
 #include "demo/resourcehandler.h"
 #include "demo/spectrum.h"
+#include "gfx/scene.h"
 
 #include <fmod.hpp>
 #include <layer/d3d9_testing.h>
@@ -119,6 +122,19 @@ float bassOf(const float* bins) {
     return bass;
 }
 
+// The back buffer, written as `name` in folder; empty when it is not of the frame's size.
+std::vector<uint32_t> writeBackBuffer(const std::string& folder, const char* name) {
+    UINT w = 0, h = 0;
+    std::vector<uint32_t> pixels = layer::readBackBuffer(ResourceHandler::instance()->getDevice(), &w, &h);
+    if (w != UINT(kWidth) || h != UINT(kHeight)) return {};
+    std::vector<unsigned char> rgb(pixels.size() * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        for (int c = 0; c < 3; ++c) rgb[3 * i + c] = (pixels[i] >> (16 - 8 * c)) & 0xFF;
+    }
+    stbi_write_png((folder + "/" + name).c_str(), kWidth, kHeight, 3, rgb.data(), kWidth * 3);
+    return pixels;
+}
+
 // The frame at music time t, drawn into the back buffer and written as frame_<t>.png in folder.
 std::vector<uint32_t> drawFrame(float t, FMOD::Channel* channel, D3DWindow* window, DemoClient* demo,
                                 const std::string& folder, char (&name)[64]) {
@@ -128,17 +144,56 @@ std::vector<uint32_t> drawFrame(float t, FMOD::Channel* channel, D3DWindow* wind
     device->SetViewport(&window->getDefaultViewport());
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(128, 0, 0, 0), 1.0f, 0);
     demo->render(t);
-    UINT w = 0, h = 0;
-    std::vector<uint32_t> pixels = layer::readBackBuffer(device, &w, &h);
-    if (w != UINT(kWidth) || h != UINT(kHeight)) return {};
-
     std::snprintf(name, sizeof name, "frame_%05.1f.png", t);
-    std::vector<unsigned char> rgb(pixels.size() * 3);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        for (int c = 0; c < 3; ++c) rgb[3 * i + c] = (pixels[i] >> (16 - 8 * c)) & 0xFF;
+    return writeBackBuffer(folder, name);
+}
+
+// Bright squares (x, y, side, colour) that the composer's scene shows on black.
+struct Spot {
+    int x, y, side;
+    D3DCOLOR colour;
+};
+const Spot kSpots[] = {{300, 200, 4, 0xFFFFFFFF}, {660, 360, 16, 0xFFFFFFFF}, {1000, 540, 48, 0xFFFFD080},
+                       {200, 560, 96, 0xFFFFFFFF}};
+const float kComposerBloomRadii[] = {0.01f, 0.05f, 0.2f};
+
+void drawSpots(orvel::Scene*) {
+    for (const Spot& spot : kSpots) {
+        const D3DRECT rect{spot.x, spot.y, spot.x + spot.side, spot.y + spot.side};
+        ResourceHandler::instance()->getDevice()->Clear(1, &rect, D3DCLEAR_TARGET, spot.colour, 1.0f, 0);
     }
-    stbi_write_png((folder + "/" + name).c_str(), kWidth, kHeight, 3, rgb.data(), kWidth * 3);
-    return pixels;
+}
+
+// How many pixels right of a spot its centre row stays lit (red above 0).
+int glowReach(const std::vector<uint32_t>& pixels, const Spot& spot) {
+    const int y = spot.y + spot.side / 2;
+    int x = spot.x + spot.side;
+    while (x < kWidth && ((pixels[size_t(y) * kWidth + x] >> 16) & 0xFF) > 0) ++x;
+    return x - (spot.x + spot.side);
+}
+
+// A composer frame over the spots with its first bloom at each radius, as bloom_<radius>.png.
+bool drawComposerFrames(D3DWindow* window, const std::string& folder) {
+    IDirect3DDevice9* device = ResourceHandler::instance()->getDevice();
+    SceneComposer composer;
+    std::printf("composer bloom  glow reach right of the spots of side");
+    for (const Spot& spot : kSpots) std::printf(" %d", spot.side);
+    std::printf("\n");
+    for (float radius : kComposerBloomRadii) {
+        device->SetViewport(&window->getDefaultViewport());
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(255, 0, 0, 0), 1.0f, 0);
+        composer.renderCallback = drawSpots;
+        composer.setBloom(radius);
+        composer.render(nullptr, 0.0f, false);
+        char name[64];
+        std::snprintf(name, sizeof name, "bloom_%.2f.png", double(radius));
+        const std::vector<uint32_t> pixels = writeBackBuffer(folder, name);
+        if (pixels.empty()) return false;
+        std::printf("radius %-8.2f", double(radius));
+        for (const Spot& spot : kSpots) std::printf(" %d", glowReach(pixels, spot));
+        std::printf("  %s\n", name);
+    }
+    return true;
 }
 
 }  // namespace
@@ -187,6 +242,7 @@ int main(int argc, char** argv) {
         if (drawFrame(t, channel, window, demo, folder, name).empty()) return 1;
         std::printf("%-6.1f scene frame %s\n", t, name);
     }
+    if (!drawComposerFrames(window, folder)) return 1;
 
     delete demo;
     system->release();

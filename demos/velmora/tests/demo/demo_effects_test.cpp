@@ -365,4 +365,57 @@ TEST_F(EngineEffectTest, BloomPassOneUnweightsAndAddsTheGlowOnce) {
     }
 }
 
+// Pass 1 over a demo-wide picture, white left of column kEdge and black right of it, as pass 0
+// leaves it at alpha 1. Right of the edge the output is the glow alone, a Gaussian's tail: its
+// area over the full glow is the deviation / sqrt(2 pi), which must be 0.4 x radius in units of
+// the picture's width, within a quarter, and grow with the radius; the halo never rises again
+// (one step of rounding allowed), and at radius 0 the picture passes through.
+TEST_F(EngineEffectTest, BloomPassOneGlowWidthFollowsTheRadius) {
+    load("data/BloomEffect.fxo");
+    constexpr int kEdge = kWidth / 2, kRow = kHeight / 2;
+    IDirect3DTexture9* picture = nullptr;
+    ASSERT_EQ(device->CreateTexture(kWidth, kHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &picture, nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(picture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (int y = 0; y < kHeight; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+        for (int x = 0; x < kWidth; ++x) row[x] = x < kEdge ? 0xFFFFFFFFu : 0xFF000000u;
+    }
+    ASSERT_EQ(picture->UnlockRect(0), D3D_OK);
+    ASSERT_EQ(effect->SetTexture("tex", picture), D3D_OK);
+    ASSERT_EQ(effect->SetMatrix("worldViewProjection", &kIdentity), D3D_OK);
+    ASSERT_EQ(effect->SetFloat("power", 2.0f), D3D_OK);
+    ASSERT_EQ(effect->SetFloat("alpha", 1.0f), D3D_OK);
+
+    double previousSpread = 0.0;
+    for (float radius : {0.0f, 0.01f, 0.03f, 0.1f, 0.3f, 0.5f}) {
+        SCOPED_TRACE(testing::Message() << "radius " << radius);
+        ASSERT_EQ(effect->SetFloat("radius", radius), D3D_OK);
+        ASSERT_EQ(device->Clear(0, NULL, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
+        drawInPass("BloomEffect", 1, D3DFVF_XYZ | D3DFVF_TEX1, kScreen);
+        const std::vector<uint32_t> screen = backBuffer();
+        const auto at = [&](int x) { return red(screen[size_t(kRow) * kWidth + x]); };
+        EXPECT_EQ(at(0), 255);
+        EXPECT_EQ(at(kEdge - 1), 255);
+        double tail = 0.0;
+        for (int x = kEdge; x < kWidth; ++x) {
+            tail += at(x) / 255.0;
+            if (x > kEdge) {
+                EXPECT_LE(at(x), at(x - 1) + 1) << "at " << x - kEdge << " past the edge";
+            }
+        }
+        const double spread = std::sqrt(2.0 * M_PI) * tail;
+        const double wanted = 0.4 * radius * kWidth;
+        if (radius == 0.0f) {
+            EXPECT_EQ(tail, 0.0);
+            continue;
+        }
+        EXPECT_NEAR(spread, wanted, 0.25 * wanted);
+        EXPECT_GT(spread, previousSpread);
+        previousSpread = spread;
+    }
+    picture->Release();
+}
+
 }  // namespace
