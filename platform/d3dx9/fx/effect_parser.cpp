@@ -1,6 +1,7 @@
 #include "effect_parser.h"
 
 #include "glsl_cost.h"
+#include "glsl_split.h"
 #include "limits.h"
 #include "numbers.h"
 #include "scanner.h"
@@ -77,9 +78,8 @@ public:
             }
         }
         if (model_.techniques.empty()) fail(scanner_.line(), "the effect has no technique");
-        std::vector<GlslItem> items;
         Diagnostic glslError;
-        if (!splitGlsl(model_, &items, &glslError) || !checkStageCosts(model_, items, &glslError))
+        if (!splitGlsl(model_, &model_.glslItems, &glslError) || !checkStageCosts(model_, model_.glslItems, &glslError))
             throw ParseError{glslError};
     }
 
