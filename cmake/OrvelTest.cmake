@@ -2,8 +2,14 @@
 # EFFECTS (names in orvel/shader) or DEMO_DATA give the test a working folder of its own in the
 # build tree, <name>_run, whose data/ holds those effects compiled or is the demo's run folder's
 # data/ (so the test's log stays apart from the demo's).
+# The program's cases share one process and one CTest entry, <name>; SHARDS n splits a long program
+# into n entries, <name>.shard0 .. <name>.shard<n-1>, each running every n-th case (GoogleTest's
+# GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX). COST s, the seconds the whole program takes, starts a
+# long one early in a build tree that has no timings of its own yet (CTest keeps them after a run).
+# One case by name: GTEST_FILTER='Suite.Case' ctest -R '^<name>' (GoogleTest reads the variable;
+# the shards without the case run nothing).
 function(orvel_add_test name)
-  cmake_parse_arguments(T "DEMO_DATA" "WORKING_DIRECTORY" "SOURCES;LIBS;DEPENDS;EFFECTS" ${ARGN})
+  cmake_parse_arguments(T "DEMO_DATA" "WORKING_DIRECTORY;SHARDS;COST" "SOURCES;LIBS;DEPENDS;EFFECTS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   orvel_import_helper_beside(${name})
@@ -27,8 +33,23 @@ function(orvel_add_test name)
   if(NOT T_WORKING_DIRECTORY)
     set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
-                       DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
+  if(NOT T_COST)
+    set(T_COST 0)
+  endif()
+  math(EXPR shard_cost "${T_COST} / ${T_SHARDS}")
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    set(entry ${name})
+    if(T_SHARDS GREATER 1)
+      set(entry ${name}.shard${index})
+    endif()
+    add_test(NAME ${entry} COMMAND ${name} WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
+    set_tests_properties(${entry} PROPERTIES TIMEOUT 600 COST ${shard_cost}
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # Helper for a tests folder: each test group is a folder in it with its own CMakeLists.txt. A group

@@ -5,10 +5,8 @@
 #include <SDL.h>
 #include <layer/report.h>
 #include <services/headless.h>
-#include <services/scoped_variable.h>
 
 #include <cstring>
-#include <optional>
 #include <thread>
 
 namespace layer::music {
@@ -19,10 +17,14 @@ constexpr int kDeviceBlockFrames = 1024;
 // time even on a busy machine, so holding blocks back to their due time keeps it exact.
 constexpr int kDummyBlockFrames = 256;
 
-bool initAudio(const char* driver) {
-    std::optional<ScopedVariable> choice;
-    if (driver) choice.emplace(kAudioDriverVariable, driver);
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+bool initAudio() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+
+// The headless driver whatever the user chose, for this start only.
+bool initHeadlessAudio() {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, kHeadlessAudioDriver, SDL_HINT_OVERRIDE);
+    const bool started = initAudio();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    return started;
 }
 
 bool usingDummyDriver() {
@@ -34,12 +36,13 @@ bool usingDummyDriver() {
 
 std::unique_ptr<AudioOutput> AudioOutput::open(MixFunction mix) {
     std::unique_ptr<AudioOutput> output(new AudioOutput(std::move(mix)));
-    if (initAudio(preferredAudioDriver())) {
+    preferHeadlessAudio();
+    if (initAudio()) {
         if (output->start()) return output;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     layer::report("audio: no output device (%s); playing on the dummy driver", SDL_GetError());
-    if (!initAudio(kHeadlessAudioDriver)) return nullptr;
+    if (!initHeadlessAudio()) return nullptr;
     if (usingDummyDriver() && output->start()) return output;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;

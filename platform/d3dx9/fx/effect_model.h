@@ -90,11 +90,21 @@ struct GlslChunk {
     int firstLine = 1;  // file line of text's first character
 };
 
+// A top-level item of the glsl blocks: a declaration, a function definition or a preprocessor line.
+struct GlslItem {
+    std::string text;      // from the item's first token to its end
+    int line = 1;          // file line of the first token
+    std::string function;  // the name when the item defines or declares a function
+    std::vector<std::string> identifiers;
+    uint64_t cost = 0;     // its tokens and the elements of the arrays it declares
+};
+
 struct EffectModel {
     std::vector<StructDecl> structs;
     std::vector<ParameterDecl> parameters;
     std::vector<TechniqueDecl> techniques;
     std::vector<GlslChunk> glsl;
+    std::vector<GlslItem> glslItems;  // the glsl blocks cut into items, in file order
 };
 
 // Number of scalars (floats, ints, bools) in one value of the type; 0 for textures.

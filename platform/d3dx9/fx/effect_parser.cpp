@@ -2,6 +2,7 @@
 
 #include "glsl_cost.h"
 #include "glsl_source.h"
+#include "glsl_split.h"
 #include "limits.h"
 #include "numbers.h"
 #include "scanner.h"
@@ -78,13 +79,12 @@ public:
             }
         }
         if (model_.techniques.empty()) fail(scanner_.line(), "the effect has no technique");
-        std::vector<GlslItem> items;
         Diagnostic glslError;
-        if (!splitGlsl(model_, &items, &glslError) || !checkStageCosts(model_, items, &glslError))
+        if (!splitGlsl(model_, &model_.glslItems, &glslError) || !checkStageCosts(model_, model_.glslItems, &glslError))
             throw ParseError{glslError};
         size_t derived = 0;
         for (const ParameterDecl& parameter : model_.parameters) {
-            checkDerived(parameter, items);
+            checkDerived(parameter, model_.glslItems);
             if (!parameter.derived.source.empty() && ++derived > kMaxDerivedTextures)
                 fail(parameter.derived.line,
                      "more than " + std::to_string(kMaxDerivedTextures) + " textures made by the effect");

@@ -4,7 +4,6 @@
 
 #include "diagnostics.h"
 #include "effect_model.h"
-#include "glsl_split.h"
 
 #include <cstdint>
 #include <string>

@@ -12,17 +12,10 @@ namespace fx {
 
 namespace {
 
-std::vector<GlslItem> itemsOf(const EffectModel& model) {
-    std::vector<GlslItem> items;
-    Diagnostic ignored;  // the parser has already checked the split
-    splitGlsl(model, &items, &ignored);
-    return items;
-}
-
 class ProgramBuilder {
 public:
     ProgramBuilder(const EffectModel& model, std::vector<Diagnostic>* errors)
-        : model_(model), items_(itemsOf(model)), errors_(*errors) {}
+        : model_(model), items_(model.glslItems), errors_(*errors) {}
 
     ~ProgramBuilder() {
         for (auto& [key, shader] : shaders_) glDeleteShader(shader);
@@ -89,7 +82,7 @@ private:
     }
 
     const EffectModel& model_;
-    const std::vector<GlslItem> items_;
+    const std::vector<GlslItem>& items_;
     std::vector<Diagnostic>& errors_;
     std::unordered_set<std::string> reported_;
     std::map<std::pair<std::string, Stage>, GLuint> shaders_;

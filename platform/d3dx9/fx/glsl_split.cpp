@@ -37,6 +37,15 @@ bool startsExpression(const std::string& word) {
     return word == "return" || word == "else" || word == "do" || word == "case";
 }
 
+// An open bracket as the split follows it.
+enum class Open {
+    Paren,   // (
+    Square,  // [ of an index
+    Size,    // [ of an array size
+    Brace,   // { of a function's or a statement's block, or of an initialiser
+    Body,    // { after a name: a struct's or block's members, so names after its } are declared
+};
+
 // A token as the array-size rule looks back at it.
 struct Seen {
     enum Kind { None, Word, Number, Symbol } kind = None;
@@ -181,14 +190,13 @@ private:
         sawAssignment_ = false;
         isFunction_ = false;
         lastIdentifier_.clear();
-        lastSignificant_ = 0;
         prev_ = prevPrev_ = Seen{};
     }
 
     void countToken(char c) {
         current_.cost += loops_.empty() ? 1 : kGlslLoopWeight;
         checkStatementLength(++statementTokens_);
-        if (c != ']' && !open_.empty() && open_.back() == 's' && ++sizeTokens_ > 1) badSize();
+        if (c != ']' && inSize() && ++sizeTokens_ > 1) badSize();
     }
 
     void checkStatementLength(uint64_t tokens) {
@@ -203,8 +211,7 @@ private:
         if (lastIdentifier_ == "for" || lastIdentifier_ == "while" || lastIdentifier_ == "do")
             loops_.push_back(open_.size());
         current_.identifiers.push_back(lastIdentifier_);
-        lastSignificant_ = 'a';
-        if (!open_.empty() && open_.back() == 's') badSize();
+        if (inSize()) badSize();
         if (prev_.kind == Seen::Word && prev_.text == "struct") structName_ = lastIdentifier_;
         if (isType(lastIdentifier_)) typeWeight_ = weightOf(lastIdentifier_);
         if (open_.size() == statementBase_ && ++statementWords_ == 2 && prev_.kind == Seen::Word &&
@@ -216,9 +223,8 @@ private:
     void number() {
         const size_t start = pos_;
         while (pos_ < text_.size() && (isIdentifierChar(text_[pos_]) || text_[pos_] == '.')) ++pos_;
-        lastSignificant_ = '0';
         see(Seen::Number, text_.substr(start, pos_ - start));
-        if (!open_.empty() && open_.back() == 's') {
+        if (inSize()) {
             sizeValue_ = integerValue(prev_.text);
             if (sizeValue_ == 0 || sizeValue_ > uint64_t(kMaxArraySize)) badSize();
         }
@@ -227,7 +233,7 @@ private:
     void symbol(char c) {
         const bool topLevel = braces_ == 0 && parens_ == 0;
         if (c == '=' && topLevel) sawAssignment_ = true;
-        if (c == '(' && topLevel && current_.function.empty() && !sawAssignment_ && lastSignificant_ == 'a' &&
+        if (c == '(' && topLevel && current_.function.empty() && !sawAssignment_ && prev_.kind == Seen::Word &&
             lastIdentifier_ != "layout") {
             current_.function = lastIdentifier_;
             if (current_.function == "main")
@@ -240,18 +246,18 @@ private:
         if ((c == ')' || c == '}' || c == ']') && !closes(c))
             return report(line_, std::string("'") + c + "' without its opening bracket");
         bool declares = false;
-        if (c == '(') push('(');
+        if (c == '(') push(Open::Paren);
         if (c == '[') openBracket();
         if (c == ']') declares = closeBracket();
         if (c == ')') pop();
         if (c == '{') {
-            if (braces_ == 0 && lastSignificant_ == ')') isFunction_ = true;
+            if (braces_ == 0 && prev_.kind == Seen::Symbol && prev_.text == ")") isFunction_ = true;
             const bool body = prev_.kind == Seen::Word && !startsExpression(prev_.text);
-            push(body ? 'b' : '{');
+            push(body ? Open::Body : Open::Brace);
             bodyStarts_.push_back(current_.cost);
         }
         if (c == '}') {
-            declares = open_.back() == 'b';
+            declares = open_.back() == Open::Body;
             if (declares && !structName_.empty())
                 typeWeights_[structName_] = std::max<uint64_t>(1, current_.cost - bodyStarts_.back());
             structName_.clear();
@@ -261,7 +267,6 @@ private:
         if (c == ',' && declaration_ && open_.size() == statementBase_) declares = true;
         see(Seen::Symbol, std::string(1, c));
         prev_.declares = declares;
-        lastSignificant_ = c;
         if (c == ';' || c == '}')
             while (!loops_.empty() && loops_.back() == open_.size()) loops_.pop_back();
         if (c == ';' || c == '{' || c == '}') newStatement();
@@ -280,14 +285,14 @@ private:
         const bool nextDimension = prev_.kind == Seen::Symbol && prev_.text == "]" && prev_.declares;
         const bool size = afterType || afterName || nextDimension;
         if (size && !nextDimension) dimensions_ = 1;
-        push(size ? 's' : '[');
+        push(size ? Open::Size : Open::Square);
         sizeTokens_ = 0;
         sizeValue_ = 0;
     }
 
     // True when the bracket held a size, whose elements then count in the item's cost.
     bool closeBracket() {
-        const bool size = pop() == 's';
+        const bool size = pop() == Open::Size;
         if (!size) return false;
         const uint64_t before = cappedProduct(dimensions_, typeWeight_);
         dimensions_ = cappedProduct(dimensions_, std::max<uint64_t>(sizeValue_, 1));
@@ -303,11 +308,13 @@ private:
 
     bool closes(char c) const {
         if (open_.empty()) return false;
-        const char top = open_.back();
-        if (c == ')') return top == '(';
-        if (c == ']') return top == '[' || top == 's';
-        return top == '{' || top == 'b';
+        const Open top = open_.back();
+        if (c == ')') return top == Open::Paren;
+        if (c == ']') return top == Open::Square || top == Open::Size;
+        return top == Open::Brace || top == Open::Body;
     }
+
+    bool inSize() const { return !open_.empty() && open_.back() == Open::Size; }
 
     void newStatement() {
         statementBase_ = open_.size();
@@ -329,17 +336,17 @@ private:
         return found == typeWeights_.end() ? 1 : found->second;
     }
 
-    void push(char kind) {
+    void push(Open kind) {
         open_.push_back(kind);
-        if (kind == '(') ++parens_;
-        if (kind == '{' || kind == 'b') ++braces_;
+        if (kind == Open::Paren) ++parens_;
+        if (kind == Open::Brace || kind == Open::Body) ++braces_;
     }
 
-    char pop() {
-        const char kind = open_.back();
+    Open pop() {
+        const Open kind = open_.back();
         open_.pop_back();
-        if (kind == '(') --parens_;
-        if (kind == '{' || kind == 'b') --braces_;
+        if (kind == Open::Paren) --parens_;
+        if (kind == Open::Brace || kind == Open::Body) --braces_;
         return kind;
     }
 
@@ -373,7 +380,7 @@ private:
     bool inItem_ = false;
     size_t start_ = 0;
     GlslItem current_;
-    std::string open_;                // the open brackets: ( [ {, s for an array size, b for a body
+    std::vector<Open> open_;  // the open brackets, innermost last
     std::vector<uint64_t> bodyStarts_;  // the item's cost where each open brace began
     std::vector<size_t> loops_;  // the bracket depth of each loop the text is in
     int braces_ = 0;
@@ -390,7 +397,6 @@ private:
     bool sawAssignment_ = false;
     bool isFunction_ = false;
     std::string lastIdentifier_;
-    char lastSignificant_ = 0;
     Seen prev_, prevPrev_;
     Diagnostic error_;
 };

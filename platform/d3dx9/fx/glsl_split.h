@@ -6,19 +6,9 @@
 #include "diagnostics.h"
 #include "effect_model.h"
 
-#include <cstdint>
-#include <string>
 #include <vector>
 
 namespace fx {
-
-struct GlslItem {
-    std::string text;      // from the item's first token to its end
-    int line = 1;          // file line of the first token
-    std::string function;  // the name when the item defines or declares a function
-    std::vector<std::string> identifiers;
-    uint64_t cost = 0;     // its tokens and the elements of the arrays it declares
-};
 
 // False, with the first error in *error, for GLSL code the split cannot follow (a closing
 // bracket without its opening one, nesting deeper than kMaxGlslNesting, a main() of its own)

@@ -3,7 +3,7 @@
 // running while muted and ends with the track.
 #include "fmod_test_support.h"
 
-#include <services/scoped_variable.h>
+#include "scoped_variable.h"
 
 using namespace fmodtest;
 

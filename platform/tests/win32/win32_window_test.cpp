@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 
 using namespace win32_test;
@@ -22,8 +21,8 @@ protected:
 TEST_F(Win32Window, WithoutDisplayUsesOffscreenVideoAndDummyAudio) {
     EXPECT_TRUE(layer::isHeadless());
     EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
-    ASSERT_NE(std::getenv("SDL_AUDIODRIVER"), nullptr);
-    EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "dummy");
+    ASSERT_NE(SDL_GetHint(SDL_HINT_AUDIODRIVER), nullptr);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_AUDIODRIVER), "dummy");
 }
 
 TEST_F(Win32Window, ClientAreaIsOuterSizeLessTheFrame) {

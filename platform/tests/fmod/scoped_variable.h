@@ -1,4 +1,4 @@
-// Sets an environment variable for the duration of a scope, then restores it.
+// Sets an environment variable for the duration of a scope, then restores it: a driver a user chose.
 #pragma once
 
 #include <cstdlib>
