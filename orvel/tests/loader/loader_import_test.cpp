@@ -73,11 +73,19 @@ const char* kPlainObj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\nf 1 2 3 4\
 const char* kLitMtl = "newmtl shiny\nKa 0.1 0.2 0.3\nKd 0.4 0.5 0.6\nKs 0.7 0.8 0.9\n";
 const char* kLitObj = "mtllib lit.mtl\no thing\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl shiny\nf 1 2 3\n";
 
-// Test cases run as parallel processes: each writes its fixtures in a folder of its own.
+// Each test process writes its fixtures in a folder of its own, removed when the process ends.
+struct FixtureFolder {
+    const std::string path = testing::TempDir() + "loader-" + std::to_string(getpid()) + "/";
+    ~FixtureFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 std::string fixtureFolder() {
-    const std::string folder = testing::TempDir() + "loader-" + std::to_string(getpid()) + "/";
-    std::filesystem::create_directories(folder);
-    return folder;
+    static const FixtureFolder folder;
+    std::filesystem::create_directories(folder.path);
+    return folder.path;
 }
 
 std::string fixture(const std::string& name, const std::string& text) {
