@@ -28,6 +28,7 @@ void DerivedTextures::release(d3d9gl::GlBindings& gl) {
         made.texture = 0;
         made.sourceVersion = 0;
     }
+    halving_.release(gl);
 }
 
 void DerivedTextures::setSpecs(const std::vector<Spec>& specs) {
@@ -84,8 +85,9 @@ void DerivedTextures::make(Made& made, IDirect3DBaseTexture9* source, const std:
     gl.useProgram(made.spec.reduce->program());
     glBindImageTexture(0, made.texture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA16F);
     dispatchOver(width, height);
-    glGenerateTextureMipmap(made.texture);
     glBindImageTexture(0, 0, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA16F);
+    halving_.fill(made.texture, int(d3d9gl::fullChainLength(width, height)) - 1, GLuint(textureUnitOf(made.spec.slot)),
+                  gl);
     made.sourceVersion = content.version;
 }
 

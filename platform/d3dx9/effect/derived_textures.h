@@ -1,9 +1,10 @@
 // The textures an effect makes from others (a texture parameter with Source and Reduce): each a
 // GL texture of 16-bit floats with a full mip chain, whose level 0 (half the source's size, rounded
-// up) the parameter's compute program writes and whose lower levels GL averages from it. One is
+// up) the parameter's compute program writes and whose lower levels are halved down from it. One is
 // made again at a draw that samples it when its source is another texture or was written since.
 #pragma once
 
+#include "level_halving.h"
 #include "program_uniforms.h"
 
 #include <d3d9.h>
@@ -50,6 +51,7 @@ private:
               d3d9gl::GlBindings& gl);
 
     std::vector<Made> made_;
+    LevelHalving halving_;
 };
 
 }  // namespace d3dx
